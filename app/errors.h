@@ -1,0 +1,25 @@
+// The four error helpers every subsystem reports through, and the one replaceable sink that shows
+// their text. Relies on the window layer to restore the display before a fatal exit.
+#pragma once
+
+enum VortMessageKind { VORT_MESSAGE_ERROR, VORT_MESSAGE_WARNING };
+
+// Shows one message. The default puts up an SDL message box captioned "VORT" with no parent and
+// falls back to standard error when no box can be shown; tests and vort-capture install their own.
+typedef void (*VortMessageSink)(VortMessageKind kind, const char *text);
+extern VortMessageSink vortMessageSink;
+void vortDefaultMessageSink(VortMessageKind kind, const char *text);
+
+// Exit status of a fatal error: 0 for the show, non-zero for vort-capture.
+extern int vortFatalStatus;
+
+// Size of each formatting buffer, terminator included.
+constexpr int VORT_MESSAGE_BUFFER = 8000;
+
+void vortFatal(const char *text);
+void vortFatalf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void vortWarn(const char *text);
+void vortWarnf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether the developer override FUCK_VORT is set (any value, even empty).
+bool vortOverrideSet();

@@ -1,0 +1,221 @@
+// The windows, GL contexts and display modes of the show, over SDL2's video subsystem. Every
+// full-screen switch is undone by vortCloseWindow, which the fatal-error road also takes.
+#include "app/window.h"
+
+#include "app/errors.h"
+#include "app/keys.h"
+#include "app/startup.h"
+
+#include <SDL.h>
+
+struct WindowSet {
+    SDL_Window *window;
+    SDL_GLContext context;
+};
+
+static WindowSet probe;
+static WindowSet final;
+static int probeClosing = 0;
+static VortWndProc windowHandler = nullptr;
+
+static bool virtualDisplay = false;
+static VortDisplayMode virtualMode = {1024, 768, 32, 60, "virtual"};
+
+static bool initVideo()
+{
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool vortReadDisplayMode(int index, VortDisplayMode *mode)
+{
+    if (virtualDisplay) {
+        *mode = virtualMode;
+        return index <= 0;
+    }
+    if (!initVideo())
+        return false;
+    SDL_DisplayMode sdlMode;
+    int rc = index < 0 ? SDL_GetDesktopDisplayMode(0, &sdlMode) : SDL_GetDisplayMode(0, index, &sdlMode);
+    if (rc != 0)
+        return false;
+    mode->width = sdlMode.w;
+    mode->height = sdlMode.h;
+    mode->bitsPerPixel = SDL_BYTESPERPIXEL(sdlMode.format) * 8;
+    mode->refreshRate = sdlMode.refresh_rate;
+    const char *name = SDL_GetDisplayName(0);
+    mode->deviceName = name ? name : "";
+    return true;
+}
+
+void vortSetVirtualDisplay(int width, int height)
+{
+    virtualDisplay = true;
+    virtualMode.width = width;
+    virtualMode.height = height;
+}
+
+SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen)
+{
+    Uint32 flags = SDL_WINDOW_OPENGL | (virtualDisplay ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window *window = initVideo() ? SDL_CreateWindow(title, x, y, mode->width, mode->height, flags) : nullptr;
+    if (!window) {
+        vortWarn("RegisterClass failed");
+        return nullptr;
+    }
+    if (fullscreen) {
+        SDL_DisplayMode sdlMode = {SDL_PIXELFORMAT_UNKNOWN, mode->width, mode->height, mode->refreshRate, nullptr};
+        if (SDL_SetWindowDisplayMode(window, &sdlMode) != 0 ||
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_DestroyWindow(window);
+            return nullptr;
+        }
+    }
+    return window;
+}
+
+// Makes a GL context for the window current; false (with nothing left behind) on failure.
+static bool makeContext(WindowSet *set)
+{
+    set->context = SDL_GL_CreateContext(set->window);
+    if (set->context && SDL_GL_MakeCurrent(set->window, set->context) == 0)
+        return true;
+    if (set->context)
+        SDL_GL_DeleteContext(set->context);
+    set->context = nullptr;
+    return false;
+}
+
+static void releaseSet(WindowSet *set)
+{
+    if (set->context) {
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(set->context);
+    }
+    if (set->window)
+        SDL_DestroyWindow(set->window);
+    *set = WindowSet{};
+}
+
+SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int x, int y,
+                           VortWndProc windowProc)
+{
+    VortDisplayMode mode;
+    if (!vortReadDisplayMode(vortDisplayMode, &mode))
+        return nullptr;
+    vortScreenWidth = mode.width;
+    vortScreenHeight = mode.height;
+    windowHandler = windowProc;
+
+    // The ordinary format: the mode's colour bits, no alpha, the requested depth, double buffered.
+    int channelBits = mode.bitsPerPixel >= 24 ? 8 : 5;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    probe.window = vortCreateWindow(title, x, y, &mode, fullscreen);
+    if (!probe.window)
+        return nullptr;
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    if (!makeContext(&probe))
+        return nullptr;
+    return probe.window;
+}
+
+// The attributes of the final format: 8-bit RGBA, no stencil, double buffered, 1 x 4 samples
+// when anti-aliased.
+static void setFinalAttributes(int depthBits, int antiAlias)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, antiAlias ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, antiAlias ? 4 : 0);
+}
+
+int vortReopenWindow(int fullscreen, int depthBits, const char *title, int x, int y,
+                     VortWndProc windowProc, int antiAlias)
+{
+    probeClosing = 1;
+    releaseSet(&probe);
+    probeClosing = 0;
+
+    VortDisplayMode mode;
+    if (!vortReadDisplayMode(vortDisplayMode, &mode))
+        return 0;
+    windowHandler = windowProc;
+    setFinalAttributes(depthBits, antiAlias);
+    // X11 fixes a window's pixel format when it is created, so a window or context that cannot be
+    // made with these attributes is the case of no suitable format.
+    final.window = vortCreateWindow(title, x, y, &mode, fullscreen);
+    if (final.window && makeContext(&final)) {
+        SDL_GL_SetSwapInterval(0);
+        return 1;
+    }
+    vortFatal(antiAlias ? "Did not find any suitable pixelformats with multisampling, try without FSAA"
+                        : "Did not find any suitable pixelformats without multisampling, try with FSAA");
+    return 0;
+}
+
+const char *vortDisplayChangeName(int code)
+{
+    switch (code) {
+    case 1: return "DISP_CHANGE_RESTART";
+    case -4: return "DISP_CHANGE_BADFLAGS";
+    case -1: return "DISP_CHANGE_FAILED";
+    case -2: return "DISP_CHANGE_BADMODE";
+    case -3: return "DISP_CHANGE_NOTUPDATED";
+    default: return "";
+    }
+}
+
+void vortCloseWindow()
+{
+    // SDL ties the mode switch to the window, so full screen is left before the window goes.
+    bool restoreFailed = vortFullscreen == 1 && final.window &&
+                         SDL_SetWindowFullscreen(final.window, 0) != 0;
+    releaseSet(&final);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (restoreFailed)
+        vortWarnf("Error restoring display mode: %s", vortDisplayChangeName(VORT_DISP_CHANGE_FAILED));
+}
+
+void vortSwap()
+{
+    if (final.window)
+        SDL_GL_SwapWindow(final.window);
+}
+
+// Closing the final window destroys it and posts the quit event; the probe's end never does.
+static void destroyWindowOf(Uint32 windowId)
+{
+    if (!final.window || SDL_GetWindowID(final.window) != windowId || probeClosing)
+        return;
+    releaseSet(&final);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void vortWndProc(const SDL_Event *event)
+{
+    if (event->type == SDL_KEYDOWN)
+        vortDeveloperKey(event->key.keysym.sym);
+    else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)
+        destroyWindowOf(event->window.windowID);
+}
+
+void vortDispatchEvent(const SDL_Event *event)
+{
+    if (windowHandler)
+        windowHandler(event);
+}

@@ -1,0 +1,55 @@
+// Display modes, the probe and final windows with their GL contexts, presenting, the restore of
+// the display on every way out, and the one handler all window events go through. Sits on SDL2.
+#pragma once
+
+struct SDL_Window;
+union SDL_Event;
+
+typedef void (*VortWndProc)(const SDL_Event *event);
+
+struct VortDisplayMode {
+    int width;
+    int height;
+    int bitsPerPixel;
+    int refreshRate;
+    const char *deviceName;
+};
+
+// Mode number index of the default display (-1: the current desktop mode); false when there is
+// no such mode. Bits per pixel are the mode's bytes per pixel times 8.
+bool vortReadDisplayMode(int index, VortDisplayMode *mode);
+
+// Headless use: the display offers exactly one mode of this size, and windows open hidden.
+void vortSetVirtualDisplay(int width, int height);
+
+// The probe window: switches the display when full screen, sets vortScreenWidth/Height from the
+// mode, makes an ordinary double-buffered GL context current. Null on failure.
+SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int x, int y,
+                           VortWndProc windowProc);
+
+// Replaces the probe by the final window: 8-bit RGBA, the given depth bits, no stencil, and four
+// samples when antiAlias is on. 1 on success, 0 on failure.
+int vortReopenWindow(int fullscreen, int depthBits, const char *title, int x, int y,
+                     VortWndProc windowProc, int antiAlias);
+
+// A window of the given client size, full screen in the given mode or at (x, y); the GL
+// attributes must already be set. Warns "RegisterClass failed" and returns null on failure.
+SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen);
+
+// Leaves full screen, releases the final context and window, shows the cursor.
+void vortCloseWindow();
+
+void vortSwap();
+
+// The window handler: key presses go to the developer keys; closing the final window destroys it
+// and posts the quit event.
+void vortWndProc(const SDL_Event *event);
+
+// Hands one event to the handler of the windows.
+void vortDispatchEvent(const SDL_Event *event);
+
+// Name of a display-change result code, empty for codes outside the table.
+const char *vortDisplayChangeName(int code);
+
+// The display-change result code reported when SDL fails to leave full screen.
+constexpr int VORT_DISP_CHANGE_FAILED = -1;

@@ -1,0 +1,5 @@
+// Capability check of the GL context, extension entry points, and the switch to the final window.
+#pragma once
+
+void vortCheckCaps();
+void vortCheckFramebuffer();

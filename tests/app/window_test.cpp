@@ -1,0 +1,68 @@
+// Window layer: display-change names, the virtual display, and closing the final window.
+#include "app/startup.h"
+#include "app/window.h"
+#include "tests/support/gl_context.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(Window, DisplayChangeNames)
+{
+    struct Case {
+        int code;
+        const char *name;
+    } cases[] = {
+        {1, "DISP_CHANGE_RESTART"}, {-4, "DISP_CHANGE_BADFLAGS"}, {-1, "DISP_CHANGE_FAILED"},
+        {-2, "DISP_CHANGE_BADMODE"}, {-3, "DISP_CHANGE_NOTUPDATED"}, {0, ""}, {2, ""}, {-5, ""}, {-1000, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(vortDisplayChangeName(c.code), c.name) << "code " << c.code;
+}
+
+TEST(Window, VirtualDisplayHasOneModeOfItsSize)
+{
+    vortSetVirtualDisplay(640, 360);
+    VortDisplayMode mode;
+    ASSERT_TRUE(vortReadDisplayMode(-1, &mode));
+    EXPECT_EQ(mode.width, 640);
+    EXPECT_EQ(mode.height, 360);
+    EXPECT_EQ(mode.bitsPerPixel, 32);
+    EXPECT_TRUE(vortReadDisplayMode(0, &mode));
+    EXPECT_FALSE(vortReadDisplayMode(1, &mode));
+}
+
+TEST(Window, FinalWindowHasAlphaAndDepthAndPresents)
+{
+    openTestContext(1024, 768);
+    int alpha = 0, depth = 0;
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    EXPECT_GE(alpha, 8);
+    EXPECT_GE(depth, 16);
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "VORT");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+}
+
+// Runs last in this program: it destroys the shared context.
+TEST(WindowZ, ClosingTheFinalWindowPostsQuit)
+{
+    openTestContext(1024, 768);
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(window);
+    vortWndProc(&close);
+    SDL_Event next;
+    ASSERT_EQ(SDL_PollEvent(&next), 1);
+    EXPECT_EQ(next.type, (Uint32)SDL_QUIT);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+}

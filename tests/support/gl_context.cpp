@@ -1,0 +1,30 @@
+// Test GL context through the engine's window layer, on a virtual display.
+#include "tests/support/gl_context.h"
+
+#include "app/startup.h"
+#include "app/window.h"
+#include "render/caps.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+void openTestContext(int width, int height, int antiAlias)
+{
+    static bool open = false;
+    if (open)
+        return;
+    vortSetVirtualDisplay(width, height);
+    vortSetDefaults();
+    vortFullscreen = 0;
+    vortAntiAlias = antiAlias;
+    vortOpenDisplay();
+    open = true;
+}
+
+Pixel readPixel(int x, int y)
+{
+    unsigned char p[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return Pixel{p[0], p[1], p[2], p[3]};
+}

@@ -1,0 +1,136 @@
+// Parsing of vort-capture's command line; every value is checked before anything is rendered.
+#include "tools/capture/options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+const char *captureUsage()
+{
+    return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
+           "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
+           "                    [--out DIR] [--bench] [--spectrum]\n"
+           "times are in patterns of 16 beats\n";
+}
+
+float captureAspect(int aspect)
+{
+    static const float aspects[] = {4.0f / 3.0f, 1.6f, 16.0f / 9.0f};
+    return aspects[aspect];
+}
+
+float captureLetterbox(int aspect)
+{
+    return (float)((double)captureAspect(aspect) / (16.0 / 9.0));
+}
+
+// A whole string read as one finite number.
+static bool parseNumber(const char *text, double *value)
+{
+    char *end = nullptr;
+    *value = strtod(text, &end);
+    return end != text && *end == '\0' && *value == *value && *value < 1e9 && *value > -1e9;
+}
+
+static bool parseMode(const char *text, CaptureOptions *options)
+{
+    int w = 0, h = 0;
+    char tail = 0;
+    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384)
+        return false;
+    options->width = w;
+    options->height = h;
+    return true;
+}
+
+static bool parseAspect(const char *text, CaptureOptions *options)
+{
+    static const char *names[] = {"4:3", "16:10", "16:9"};
+    for (int i = 0; i < 3; i++)
+        if (strcmp(text, names[i]) == 0) {
+            options->aspect = i;
+            return true;
+        }
+    return false;
+}
+
+static bool parseTimes(const char *text, CaptureOptions *options)
+{
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        double t;
+        if (!parseNumber(item.c_str(), &t) || t < 0.0)
+            return false;
+        options->at.push_back(t);
+    }
+    return !options->at.empty();
+}
+
+// Applies one option that takes a value; false when the value is bad.
+static bool applyValue(const std::string &name, const char *value, CaptureOptions *options)
+{
+    double number;
+    if (name == "--mode")
+        return parseMode(value, options);
+    if (name == "--aspect")
+        return parseAspect(value, options);
+    if (name == "--at")
+        return parseTimes(value, options);
+    if (name == "--out") {
+        options->outDir = value;
+        return !options->outDir.empty();
+    }
+    if (!parseNumber(value, &number))
+        return false;
+    if (name == "--from")
+        options->from = number, options->range = true;
+    else if (name == "--to")
+        options->to = number, options->range = true;
+    else if (name == "--fps")
+        options->fps = number;
+    else if (name == "--preroll")
+        options->preroll = number;
+    return true;
+}
+
+bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
+{
+    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out"};
+    for (int i = 1; i < argc; i++) {
+        std::string name = argv[i];
+        bool *flag = name == "--antialias" ? &options->antiAlias
+                   : name == "--bench"     ? &options->bench
+                   : name == "--spectrum"  ? &options->spectrum
+                                           : nullptr;
+        if (flag) {
+            *flag = true;
+            continue;
+        }
+        bool known = false;
+        for (const char *v : valued)
+            known = known || name == v;
+        if (!known) {
+            *error = "unknown option " + name;
+            return false;
+        }
+        if (i + 1 >= argc || !applyValue(name, argv[i + 1], options)) {
+            *error = "bad or missing value for " + name;
+            return false;
+        }
+        i++;
+    }
+    if (options->fps <= 0.0 || options->fps > 10000.0 || options->preroll < 0.0) {
+        *error = "--fps must be positive and --preroll not negative";
+        return false;
+    }
+    if (options->range && (options->from < 0.0 || options->to <= options->from)) {
+        *error = "--from and --to need 0 <= A < B";
+        return false;
+    }
+    if (!options->at.empty() && options->range) {
+        *error = "--at and --from/--to exclude each other";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+// PNG output through libpng: 8-bit RGB, rows flipped from GL's bottom-up order.
+#include "tools/capture/png_writer.h"
+
+#include <png.h>
+#include <cstdio>
+#include <vector>
+
+bool writePngBottomUp(const char *path, int width, int height, const unsigned char *rows)
+{
+    FILE *file = fopen(path, "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> order(height);
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        // The picture is opaque: the framebuffer's alpha byte is dropped as a filler.
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        for (int y = 0; y < height; y++)
+            order[y] = (png_bytep)rows + (size_t)(height - 1 - y) * width * 4;
+        png_write_image(png, order.data());
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return fclose(file) == 0 && ok;
+}

@@ -1,0 +1,5 @@
+// Writes RGBA pictures as PNG files.
+#pragma once
+
+// rows: height rows of width RGBA pixels, bottom row first (as GL reads them). False on failure.
+bool writePngBottomUp(const char *path, int width, int height, const unsigned char *rows);
