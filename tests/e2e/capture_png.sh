@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# vort-capture renders a moment headless to a PNG of the display mode's size, and two runs with
+# the same options write identical files.
+set -u
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+fail=0
+
+png_size() {  # width x height from the PNG header
+  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+
+"$build/vort-capture" --at 0 --out "$out/a" || { echo "FAIL: vort-capture exit status $?"; exit 1; }
+size=$(png_size "$out/a/at_0.0000.png")
+[ "$size" = 1024x768 ] || { echo "FAIL: at_0.0000.png is $size, expected 1024x768"; fail=1; }
+
+"$build/vort-capture" --mode 640x400 --aspect 16:10 --at 0,1.5 --out "$out/b" || fail=1
+"$build/vort-capture" --mode 640x400 --aspect 16:10 --at 0,1.5 --out "$out/c" || fail=1
+size=$(png_size "$out/b/at_1.5000.png")
+[ "$size" = 640x400 ] || { echo "FAIL: at_1.5000.png is $size, expected 640x400"; fail=1; }
+cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs differ"; fail=1; }
+
+if "$build/vort-capture" --fps 0 2>/dev/null; then echo "FAIL: --fps 0 accepted"; fail=1; fi
+[ $fail = 0 ] && echo "ok: PNG sizes and repeatability"
+exit $fail

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# vort opens its window titled "VORT" at the display mode's size; closing the window, or pressing
+# Escape, ends the process with status 0.
+set -u
+build=$1
+. "$(dirname "$0")/lib.sh"
+ensure_display "$@"
+export SDL_AUDIODRIVER=dummy
+fail=0
+
+run_and_end() {
+  local how=$1
+  "$build/vort" & local pid=$!
+  local id
+  if ! id=$(wait_for_final_window); then
+    echo "FAIL ($how): no window titled VORT"; kill -9 $pid; fail=1; return
+  fi
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+  if [ "$geometry" != "1280x1024" ]; then
+    echo "FAIL ($how): window geometry $geometry, expected the mode size 1280x1024"; fail=1
+  fi
+  if [ "$how" = close ]; then
+    "$build/vort-xclose" "$id"
+  else
+    xdotool windowfocus --sync "$id" key Escape
+  fi
+  wait_exit $pid 20
+  if [ "$exit_status" != 0 ]; then
+    echo "FAIL ($how): exit status $exit_status, expected 0"; fail=1
+  else
+    echo "ok ($how): window $geometry, exit status 0"
+  fi
+}
+
+run_and_end close
+run_and_end escape
+exit $fail
