@@ -178,14 +178,23 @@ const char *vortDisplayChangeName(int code)
     }
 }
 
+// Leaves full screen (SDL ties the mode switch to the window, so before the window goes) and
+// releases the set; false when the display could not be restored.
+static bool restoreAndRelease(WindowSet *set)
+{
+    bool restored = vortFullscreen != 1 || !set->window || SDL_SetWindowFullscreen(set->window, 0) == 0;
+    releaseSet(set);
+    return restored;
+}
+
 void vortCloseWindow()
 {
-    // SDL ties the mode switch to the window, so full screen is left before the window goes.
-    bool restoreFailed = vortFullscreen == 1 && final.window &&
-                         SDL_SetWindowFullscreen(final.window, 0) != 0;
-    releaseSet(&final);
+    // A fatal error between the probe and the final window still finds the probe switched to
+    // full screen: X keeps a changed mode after the process ends, so the probe is restored too.
+    bool restored = restoreAndRelease(&final);
+    restored = restoreAndRelease(&probe) && restored;
     SDL_ShowCursor(SDL_ENABLE);
-    if (restoreFailed)
+    if (!restored)
         vortWarnf("Error restoring display mode: %s", vortDisplayChangeName(VORT_DISP_CHANGE_FAILED));
 }
 

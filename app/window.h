@@ -36,7 +36,8 @@ int vortReopenWindow(int fullscreen, int depthBits, const char *title, int x, in
 // attributes must already be set. Warns "RegisterClass failed" and returns null on failure.
 SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen);
 
-// Leaves full screen, releases the final context and window, shows the cursor.
+// Leaves full screen, releases the final context and window (and the probe's, should a fatal
+// error come between the two), shows the cursor.
 void vortCloseWindow();
 
 void vortSwap();
