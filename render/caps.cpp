@@ -1,15 +1,191 @@
-// Placeholder capability check: only replaces the probe window by the final window.
+// The capability check, the extension entry points and the switch to the final window. Entry
+// points come from SDL's GL loader; a missing one never stays callable as null (see skipMissing).
 #include "render/caps.h"
 
 #include "app/errors.h"
 #include "app/startup.h"
 #include "app/window.h"
 
+#include <SDL.h>
+#include <cstring>
+
+namespace vortgl {
+PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB = nullptr;
+PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
+PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
+PFNGLTEXIMAGE3DPROC glTexImage3D = nullptr;
+PFNGLCREATESHADEROBJECTARBPROC glCreateShaderObjectARB = nullptr;
+PFNGLSHADERSOURCEARBPROC glShaderSourceARB = nullptr;
+PFNGLCOMPILESHADERARBPROC glCompileShaderARB = nullptr;
+PFNGLCREATEPROGRAMOBJECTARBPROC glCreateProgramObjectARB = nullptr;
+PFNGLATTACHOBJECTARBPROC glAttachObjectARB = nullptr;
+PFNGLLINKPROGRAMARBPROC glLinkProgramARB = nullptr;
+PFNGLUSEPROGRAMOBJECTARBPROC glUseProgramObjectARB = nullptr;
+PFNGLUNIFORM1FARBPROC glUniform1fARB = nullptr;
+PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
+PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB = nullptr;
+PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
+PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
+} // namespace vortgl
+
+int vortHasCubeMap = 0;
+
+void *(*vortGetProcAddress)(const char *name) = SDL_GL_GetProcAddress;
+
+int vortExtensionListHas(const char *extensions, const char *name)
+{
+    if (!extensions || !name || !*extensions)
+        return 0;
+    size_t length = strlen(name);
+    for (const char *token = extensions; *token;) {
+        size_t tokenLength = strcspn(token, " ");
+        if (tokenLength == length && strncmp(token, name, length) == 0)
+            return 1;
+        token += tokenLength;
+        if (*token == ' ')
+            token++;
+    }
+    return 0;
+}
+
+static const char *contextExtensions()
+{
+    return (const char *)glGetString(GL_EXTENSIONS);
+}
+
+int vortHasExtension(const char *name)
+{
+    return vortExtensionListHas(contextExtensions(), name);
+}
+
+static void requireExtension(const char *extensions, const char *name, const char *message)
+{
+    if (!vortExtensionListHas(extensions, name))
+        vortFatal(message);
+}
+
+void vortCheckRequiredExtensions(const char *extensions, int textureUnits)
+{
+    requireExtension(extensions, "GL_ARB_multitexture",
+                     "Your display adapter does not support the required extension GL_ARB_multitexture!");
+    requireExtension(extensions, "GL_ARB_texture_env_combine",
+                     "Your display adapter does not support the required extension  GL_ARB_texture_env_combine!");
+    if (textureUnits < 4)
+        vortFatalf("Your display adapter has only %i multitexturing units, and %i is needed", textureUnits, 4);
+    if (vortExtensionListHas(extensions, "GL_ARB_texture_cube_map"))
+        vortHasCubeMap = 1;
+    else
+        vortFatal("Required extension GL_ARB_texture_cube_map not supported, see you in another computer.");
+    requireExtension(extensions, "GL_ARB_depth_texture", "Your display adapter does not support GL_ARB_depth_texture");
+    requireExtension(extensions, "GL_ARB_shadow", "Your display adapter does not support GL_ARB_shadow");
+}
+
+// A stand-in that does nothing and returns zero, with the signature of entry point type F.
+template <typename F> struct Skipped;
+template <typename R, typename... A> struct Skipped<R(APIENTRY *)(A...)> {
+    static R APIENTRY call(A...) { return R(); }
+};
+
+template <typename F> static void fetch(F &pointer, const char *name)
+{
+    pointer = reinterpret_cast<F>(vortGetProcAddress(name));
+}
+
+// Only reached when a fatal message returned under the developer override: the features behind
+// a missing entry point are skipped by a stand-in instead of calling through null.
+template <typename F> static void skipMissing(F &pointer)
+{
+    if (!pointer)
+        pointer = &Skipped<F>::call;
+}
+
+void vortFetchEntryPoints()
+{
+    fetch(vortgl::glTexImage3D, "glTexImage3D");
+    if (!vortgl::glTexImage3D)
+        vortFatal("wglGetProcAddress error on basic opengl 1.2 functions - what the fuck is wrong with your drivers? "
+                  "I need 3d textures!");
+    fetch(vortgl::glMultiTexCoord2fARB, "glMultiTexCoord2fARB");
+    fetch(vortgl::glActiveTextureARB, "glActiveTextureARB");
+    fetch(vortgl::glClientActiveTextureARB, "glClientActiveTextureARB");
+    if (!vortgl::glMultiTexCoord2fARB || !vortgl::glActiveTextureARB || !vortgl::glClientActiveTextureARB)
+        vortFatal("wglGetProcAddress error on multitexture!");
+    skipMissing(vortgl::glTexImage3D);
+    skipMissing(vortgl::glMultiTexCoord2fARB);
+    skipMissing(vortgl::glActiveTextureARB);
+    skipMissing(vortgl::glClientActiveTextureARB);
+}
+
+void vortCheckMultisample(const char *extensions, int platformMultisample)
+{
+    if (vortAntiAlias == 1 && !vortExtensionListHas(extensions, "GL_ARB_multisample")) {
+        vortAntiAlias = 0;
+        vortWarn("Your display adapter does not support GL_ARB_multisample, FSAA is disabled");
+    }
+    if (!platformMultisample) {
+        vortAntiAlias = 0;
+        vortWarn("Error fetching address for wglChoosePixelFormatARB");
+    }
+}
+
+// Whether the window layer can ask for a multisampled pixel format: SDL takes the attributes
+// whenever its video subsystem is up. The final window resets every attribute it uses.
+static int platformChoosesMultisample()
+{
+    return SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1) == 0;
+}
+
 void vortCheckCaps()
 {
+    const char *extensions = contextExtensions();
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    vortCheckRequiredExtensions(extensions, units);
+    vortFetchEntryPoints();
+    vortCheckMultisample(extensions, platformChoosesMultisample());
     if (!vortReopenWindow(vortFullscreen, 16, vortAntiAlias ? "VORT (FSAA)" : "VORT", 0, 0, vortWndProc,
                           vortAntiAlias))
         vortFatal(vortAntiAlias ? "Multisample init failed!" : "window init failed");
 }
 
-void vortCheckFramebuffer() {}
+void vortCheckFramebuffer()
+{
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    if (alpha == 0)
+        vortFatal("Failed to initialize 32bpp mode (framebuffer alpha channel is required)");
+}
+
+void vortInitGlsl()
+{
+    fetch(vortgl::glCreateShaderObjectARB, "glCreateShaderObjectARB");
+    fetch(vortgl::glShaderSourceARB, "glShaderSourceARB");
+    fetch(vortgl::glCompileShaderARB, "glCompileShaderARB");
+    fetch(vortgl::glCreateProgramObjectARB, "glCreateProgramObjectARB");
+    fetch(vortgl::glAttachObjectARB, "glAttachObjectARB");
+    fetch(vortgl::glLinkProgramARB, "glLinkProgramARB");
+    fetch(vortgl::glUseProgramObjectARB, "glUseProgramObjectARB");
+    fetch(vortgl::glUniform1fARB, "glUniform1fARB");
+    fetch(vortgl::glUniform1iARB, "glUniform1iARB");
+    fetch(vortgl::glGetObjectParameterivARB, "glGetObjectParameterivARB");
+    fetch(vortgl::glGetInfoLogARB, "glGetInfoLogARB");
+    fetch(vortgl::glGetUniformLocationARB, "glGetUniformLocationARB");
+    if (!vortgl::glLinkProgramARB)
+        vortFatal("Your hardware doesn't support GLSL");
+    skipMissing(vortgl::glCreateShaderObjectARB);
+    skipMissing(vortgl::glShaderSourceARB);
+    skipMissing(vortgl::glCompileShaderARB);
+    skipMissing(vortgl::glCreateProgramObjectARB);
+    skipMissing(vortgl::glAttachObjectARB);
+    skipMissing(vortgl::glLinkProgramARB);
+    skipMissing(vortgl::glUseProgramObjectARB);
+    skipMissing(vortgl::glUniform1fARB);
+    skipMissing(vortgl::glUniform1iARB);
+    skipMissing(vortgl::glGetObjectParameterivARB);
+    skipMissing(vortgl::glGetInfoLogARB);
+    skipMissing(vortgl::glGetUniformLocationARB);
+}
