@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "render/caps.h"
+#include "render/render_state.h"
 #include "show/assets.h"
 #include "show/director.h"
 
@@ -66,6 +67,7 @@ void vortOpenDisplay()
 void vortLoadShow()
 {
     loadShowAssets();
+    vortResetState(vortBlack);
     vortSwap();
 }
 
