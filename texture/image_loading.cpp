@@ -1,0 +1,323 @@
+// Texture creation: JPEG decoding through libjpeg, padding to power-of-two images, generated
+// textures with the filtered mipmap chain, and the screen-size render textures. Every texture
+// lives until the process exits.
+#include "texture/image_loading.h"
+
+#include "app/errors.h"
+#include "app/startup.h"
+#include "particles/scratch.h"
+#include "render/caps.h"
+#include "render/numeric.h"
+#include "render/render_state.h"
+#include "render/screen_quads.h"
+#include "texture/mipmaps.h"
+
+#include <GL/glu.h>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+
+FILE *vortOpenFile(const char *path)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        vortFatalf("error opening file: %s", path);
+    return file;
+}
+
+// libjpeg's default error handler ends the process without restoring the display; ours keeps the
+// library's text and jumps back to the decoder, which reports it and gives the image up.
+struct JpegErrorTrap {
+    jpeg_error_mgr manager;
+    jmp_buf escape;
+    char text[JMSG_LENGTH_MAX];
+};
+
+static void jpegErrorExit(j_common_ptr info)
+{
+    JpegErrorTrap *trap = (JpegErrorTrap *)info->err;
+    info->err->format_message(info, trap->text);
+    longjmp(trap->escape, 1);
+}
+
+// Decodes an opened file. Only plain C state lives across the setjmp, so the jump skips no
+// destructor; result is volatile because it changes after the setjmp.
+static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, int *height)
+{
+    jpeg_decompress_struct info{};
+    JpegErrorTrap trap;
+    unsigned char *volatile result = nullptr;
+    info.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = jpegErrorExit;
+    if (setjmp(trap.escape)) {
+        jpeg_destroy_decompress(&info);
+        free(result);
+        vortFatalf("error reading JPEG file %s: %s", path, trap.text);
+        return nullptr;
+    }
+    jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    // Greyscale pictures load too: the library expands them to RGB.
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    size_t rowBytes = (size_t)info.output_width * info.output_components;
+    JSAMPARRAY row = (*info.mem->alloc_sarray)((j_common_ptr)&info, JPOOL_IMAGE, (JDIMENSION)rowBytes, 1);
+    size_t resultRow = (size_t)info.output_width * 3;
+    result = (unsigned char *)malloc(resultRow * info.output_height);
+    unsigned char *out = result;
+    while (info.output_scanline < info.output_height) {
+        jpeg_read_scanlines(&info, row, 1);
+        memcpy(out, row[0], resultRow);
+        out += resultRow;
+    }
+    *width = (int)info.output_width;
+    *height = (int)info.output_height;
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return result;
+}
+
+unsigned char *vortDecodeJpeg(const char *path, int *width, int *height)
+{
+    FILE *file = vortOpenFile(path);
+    if (!file)
+        return nullptr;
+    unsigned char *pixels = decodeJpegFile(file, path, width, height);
+    fclose(file);
+    return pixels;
+}
+
+// Power-of-two GL size of an image side; a side of one texel stays one texel wide.
+static int paddedSize(int n)
+{
+    return n <= 1 ? 1 : vortNextPow2(n);
+}
+
+static Texture *newTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags)
+{
+    Texture *texture = new Texture{0, sScale, tScale, rScale, width, height, flags};
+    glGenTextures(1, &texture->name);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    return texture;
+}
+
+// The decoded pictures of one load: the colour picture (null for all white) and the alpha picture
+// (null for opaque), both w x h.
+struct Pictures {
+    unsigned char *colour;
+    unsigned char *alpha;
+    int w, h;
+};
+
+// Decodes whichever paths are given, alpha first. False, with nothing left allocated, when a
+// picture could not be read or the two differ in size.
+static bool decodePictures(const char *colourPath, const char *alphaPath, Pictures *pictures)
+{
+    *pictures = Pictures{nullptr, nullptr, 0, 0};
+    int alphaW = 0, alphaH = 0;
+    if (alphaPath && !(pictures->alpha = vortDecodeJpeg(alphaPath, &alphaW, &alphaH)))
+        return false;
+    pictures->w = alphaW;
+    pictures->h = alphaH;
+    if (!colourPath)
+        return true;
+    pictures->colour = vortDecodeJpeg(colourPath, &pictures->w, &pictures->h);
+    bool sizesMatch = !alphaPath || (pictures->w == alphaW && pictures->h == alphaH);
+    if (pictures->colour && !sizesMatch)
+        vortFatalf("%s is %ix%i but its alpha picture %s is %ix%i", colourPath, pictures->w, pictures->h,
+                   alphaPath, alphaW, alphaH);
+    if (pictures->colour && sizesMatch)
+        return true;
+    free(pictures->alpha);
+    free(pictures->colour);
+    return false;
+}
+
+static uint32_t packPixel(const unsigned char *p)
+{
+    return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+static void unpackPixel(uint32_t pixel, unsigned char *p)
+{
+    for (int i = 0; i < 4; i++)
+        p[i] = (unsigned char)(pixel >> (8 * i));
+}
+
+// The pictures into the top-left w x h of a W-wide RGBA buffer already filled with white.
+static void composePixels(const Pictures &pictures, VortPixelFunction pixelFunction, int W, unsigned char *buffer)
+{
+    for (int i = 0; i < pictures.h; i++)
+        for (int j = 0; j < pictures.w; j++) {
+            size_t source = ((size_t)i * pictures.w + j) * 3;
+            unsigned char *p = buffer + ((size_t)i * W + j) * 4;
+            if (pictures.colour)
+                memcpy(p, pictures.colour + source, 3);
+            p[3] = pictures.alpha ? pictures.alpha[source] : 255;
+            if (pixelFunction)
+                unpackPixel(pixelFunction(packPixel(p)), p);
+        }
+}
+
+Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
+                         float sScale, float tScale, float rScale, unsigned flags)
+{
+    if (!colourPath && !alphaPath) {
+        vortFatal("stoopid");
+        return nullptr;
+    }
+    Pictures pictures;
+    if (!decodePictures(colourPath, alphaPath, &pictures))
+        return nullptr;
+    int W = paddedSize(pictures.w), H = paddedSize(pictures.h);
+    unsigned char *buffer = (unsigned char *)malloc((size_t)W * H * 4);
+    memset(buffer, 255, (size_t)W * H * 4);
+    composePixels(pictures, pixelFunction, W, buffer);
+    Texture *texture = newTexture(W, H, (float)pictures.w / W * sScale, (float)pictures.h / H * tScale, rScale,
+                                  flags & VORT_CREATION_FLAG_MASK);
+    if (texture->flags & VORT_NOMIPMAP)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+    else
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, W, H, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+    free(pictures.colour);
+    free(pictures.alpha);
+    free(buffer);
+    vortLoadingStep();
+    return texture;
+}
+
+SpriteSheet *vortLoadSpriteSheet(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
+                                 int columns, int rows, unsigned flags)
+{
+    Texture *texture = vortLoadTexture(colourPath, alphaPath, pixelFunction, 1.0f, 1.0f, 1.0f, flags);
+    return new SpriteSheet{texture, columns, rows};
+}
+
+// Fills the next texel; colour is the fill's constant, if it has one.
+typedef void (*TexelFill)(unsigned char *texel, const unsigned char *colour);
+
+static void fillNoise(unsigned char *texel, const unsigned char *)
+{
+    unsigned char grey = (unsigned char)(vortRand() & 255);
+    texel[0] = texel[1] = texel[2] = grey;
+    texel[3] = (unsigned char)(int)(vortFrand() * 255.0f);
+}
+
+static void fillColour(unsigned char *texel, const unsigned char *colour)
+{
+    memcpy(texel, colour, 4);
+}
+
+// A generated texture: no padding, pixels built in scratch memory, uploaded with the filtered
+// chain unless the flags ask for no mipmaps. Sides below one texel become one texel.
+static Texture *generateTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags,
+                                TexelFill fill, const unsigned char *colour)
+{
+    width = width < 1 ? 1 : width;
+    height = height < 1 ? 1 : height;
+    Texture *texture = newTexture(width, height, sScale, tScale, rScale, flags & VORT_CREATION_FLAG_MASK);
+    void *mark = vortTempAlloc(0);
+    unsigned char *pixels = (unsigned char *)vortTempAlloc((size_t)width * height * 4);
+    for (size_t i = 0; i < (size_t)width * height; i++)
+        fill(pixels + i * 4, colour);
+    if (texture->flags & VORT_NOMIPMAP)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    else
+        vortBuildMipmaps(width, height, pixels);
+    vortTempFree(mark);
+    vortLoadingStep();
+    return texture;
+}
+
+Texture *vortNoiseTexture(int width, int height, unsigned flags)
+{
+    return generateTexture(width, height, 1.0f, 1.0f, 1.0f, flags, fillNoise, nullptr);
+}
+
+Texture *vortColourTexture(int width, int height, int red, int green, int blue, int alpha, float sScale,
+                           float tScale, float rScale, unsigned flags)
+{
+    const unsigned char colour[4] = {(unsigned char)red, (unsigned char)green, (unsigned char)blue,
+                                     (unsigned char)alpha};
+    return generateTexture(width, height, sScale, tScale, rScale, flags, fillColour, colour);
+}
+
+Texture *vortBlankTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags)
+{
+    return vortColourTexture(width, height, 0, 0, 0, 0, sScale, tScale, rScale, flags);
+}
+
+unsigned vortScreenFormat()
+{
+    const GLenum channels[4] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
+    GLint total = 0;
+    for (GLenum channel : channels) {
+        GLint bits = 0;
+        glGetIntegerv(channel, &bits);
+        total += bits;
+    }
+    return total < 32 ? GL_RGB8 : GL_RGBA8;
+}
+
+// A render texture of width x height holding zeros, with the picture's share of the screen
+// texture size as its used area.
+static void makeRenderTexture(Texture *texture, int width, int height, unsigned flags, GLenum format)
+{
+    float sScale = (float)vortScreenWidth / vortScreenTexWidth;
+    float tScale = vortScreenHeight * vortLetterbox / vortScreenTexHeight;
+    *texture = Texture{0, sScale, tScale, 1.0f, width, height, flags};
+    glGenTextures(1, &texture->name);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    void *mark = vortTempAlloc(0);
+    size_t bytes = (size_t)width * height * 4;
+    void *zeros = vortTempAlloc(bytes);
+    memset(zeros, 0, bytes);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
+    vortTempFree(mark);
+}
+
+// Screen render textures need the sizes startup derives from the display.
+static bool screenSizesKnown()
+{
+    if (vortScreenTexWidth >= 1 && vortScreenTexHeight >= 1)
+        return true;
+    vortFatal("screen texture size not set");
+    return false;
+}
+
+Texture *vortScreenTexture()
+{
+    if (!screenSizesKnown())
+        return nullptr;
+    Texture *texture = new Texture;
+    makeRenderTexture(texture, vortScreenTexWidth, vortScreenTexHeight, VORT_CLAMP | VORT_NOMIPMAP,
+                      vortScreenFormat());
+    vortLoadingStep();
+    return texture;
+}
+
+TextureChain *vortTextureChain()
+{
+    TextureChain *chain = new TextureChain{0, new Texture[VORT_CHAIN_MAX_LEVELS]};
+    if (!screenSizesKnown())
+        return chain;
+    GLenum format = vortScreenFormat();
+    int w = vortScreenTexWidth, h = vortScreenTexHeight;
+    // A very wide or tall screen halves one side to nothing first; such a level would hold no texel.
+    while (w + h > 5 && w >= 1 && h >= 1 && chain->count < VORT_CHAIN_MAX_LEVELS) {
+        makeRenderTexture(&chain->levels[chain->count], w, h, VORT_NOMIPMAP, format);
+        w /= 2;
+        h /= 2;
+        chain->count++;
+    }
+    return chain;
+}
+
+void vortCreateDefaultTextures()
+{
+    for (int i = 0; i < 2; i++)
+        vortColourTexture(128, 128, 0, 0, 0, 0, 1.0f, 1.0f, 1.0f, 0);
+    vortWhiteTexture = vortColourTexture(1, 1, 255, 255, 255, 255, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+}

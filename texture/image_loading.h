@@ -1,0 +1,49 @@
+// Making textures: JPEG pictures padded to powers of two, sprite sheets, generated textures and
+// the screen-size render textures. Relies on libjpeg, the mipmap filter and the loading bar.
+#pragma once
+
+#include "texture/texture.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// A texture with the grid of animation cells its user walks through.
+struct SpriteSheet {
+    Texture *texture;
+    int columns;
+    int rows;
+};
+
+// Screen-size render texture and its halved copies, down to the last level with w + h > 5.
+constexpr int VORT_CHAIN_MAX_LEVELS = 16;
+struct TextureChain {
+    int count;
+    Texture *levels;
+};
+
+// The creation flags a made texture keeps: VORT_NOMIPMAP and VORT_CUBEMAP.
+constexpr unsigned VORT_CREATION_FLAG_MASK = 0x08000020u;
+
+// Maps a packed pixel (red in the low byte, alpha in the high byte) to another.
+typedef uint32_t (*VortPixelFunction)(uint32_t pixel);
+
+// Opens a file for binary reading; a missing file is fatal. Null when the override lets it pass.
+FILE *vortOpenFile(const char *path);
+// A new heap buffer of width x height RGB bytes, top row first (greyscale files are converted),
+// or null when the file could not be decoded (only reachable under the override). The caller
+// frees it with free().
+unsigned char *vortDecodeJpeg(const char *path, int *width, int *height);
+Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
+                         float sScale, float tScale, float rScale, unsigned flags);
+SpriteSheet *vortLoadSpriteSheet(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
+                                 int columns, int rows, unsigned flags);
+Texture *vortNoiseTexture(int width, int height, unsigned flags);
+Texture *vortColourTexture(int width, int height, int red, int green, int blue, int alpha, float sScale,
+                           float tScale, float rScale, unsigned flags);
+Texture *vortBlankTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags);
+Texture *vortScreenTexture();
+TextureChain *vortTextureChain();
+// GL_RGB8 when the framebuffer has fewer than 32 colour and alpha bits, else GL_RGBA8.
+unsigned vortScreenFormat();
+// Startup's default textures: two transparent-black 128 x 128 textures and vortWhiteTexture.
+void vortCreateDefaultTextures();
