@@ -11,6 +11,7 @@
 #include "render/render_state.h"
 #include "show/assets.h"
 #include "show/director.h"
+#include "texture/image_loading.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -62,6 +63,7 @@ void vortOpenDisplay()
     vortScreenTexHeight = vortNextPow2((int)(vortScreenHeight * vortLetterbox));
     vortCheckCaps();
     vortCheckFramebuffer();
+    vortCreateDefaultTextures();
 }
 
 void vortLoadShow()
