@@ -1,5 +1,6 @@
 // Caption pictures: white lettering on black for the engine's mark, the title, the credits,
 // the closing quote, and the dialog logo drawn in the style of the mark.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,11 @@ float drawVortMark(Canvas &canvas, const Fonts &fonts, float centreX, float base
     return total;
 }
 
+// The largest size up to `size` at which the text fits in maxWidth.
+float fitSize(const Font &font, const char *text, float size, float maxWidth, float spacing = 0.0f) {
+    return std::min(size, size * maxWidth / textWidth(font, size, text, spacing));
+}
+
 void drawRule(Canvas &canvas, float centreX, float y, float halfWidth, float thickness) {
     fillRect(canvas, centreX - halfWidth, y, centreX + halfWidth, y + thickness, kWhite, 1.0f);
 }
@@ -52,7 +58,9 @@ void drawLogoCaption(Canvas &canvas, const Fonts &fonts) {
 void drawTitleCaption(Canvas &canvas, const Fonts &fonts) {
     float cx = canvas.width * 0.5f;
     drawTextCentred(canvas, fonts.sans, 20, cx, 52, "V O R T   P R E S E N T S", kGrey);
-    drawTextCentred(canvas, fonts.bold, 64, cx, 128, "THE LAST BARREL", kWhite, 1.0f, 2.0f);
+    const char *title = "THE LAST BARREL";
+    drawTextCentred(canvas, fonts.bold, fitSize(fonts.bold, title, 64, canvas.width * 0.9f, 2.0f), cx, 124, title,
+                    kWhite, 1.0f, 2.0f);
     drawRule(canvas, cx, 146, 200, 2);
     drawTextCentred(canvas, fonts.serif, 22, cx, 182, "a real-time audiovisual show about oil", kWhite);
 }
@@ -62,16 +70,17 @@ void drawCreditsCaption(Canvas &canvas, const Fonts &fonts) {
     const char *parts[] = {"VORT real-time engine", "written in C++ and OpenGL", "composed for this show"};
     for (int i = 0; i < 3; ++i) {
         float y = 66.0f + i * 52.0f;
-        float w = textWidth(fonts.bold, 26, roles[i], 3.0f);
-        drawText(canvas, fonts.bold, 26, 206 - w, y, roles[i], kWhite, 1.0f, 3.0f);
-        drawText(canvas, fonts.sans, 24, 226, y, parts[i], kGrey);
+        float w = textWidth(fonts.bold, 22, roles[i], 3.0f);
+        drawText(canvas, fonts.bold, 22, 150 - w, y, roles[i], kWhite, 1.0f, 3.0f);
+        drawText(canvas, fonts.sans, 21, 176, y, parts[i], kGrey);
     }
-    fillRect(canvas, 215, 36, 217, 188, kWhite, 1.0f);
+    fillRect(canvas, 162, 40, 164, 184, kWhite, 1.0f);
 }
 
 void drawQuoteCaption(Canvas &canvas, const Fonts &fonts) {
-    drawTextCentred(canvas, fonts.serif, 50, canvas.width * 0.5f, 126,
-                    "\xE2\x80\x9CWe drilled for tomorrow and burned it today.\xE2\x80\x9D", kWhite);
+    const char *quote = "\xE2\x80\x9CWe drilled for tomorrow and burned it today.\xE2\x80\x9D";
+    drawTextCentred(canvas, fonts.serif, fitSize(fonts.serif, quote, 56, canvas.width * 0.92f), canvas.width * 0.5f,
+                    126, quote, kWhite);
 }
 
 void drawDialogLogo(Canvas &canvas, const Fonts &fonts) {

@@ -218,17 +218,21 @@ void drawBurningFlagClip(Canvas &canvas, int frame, int frames) {
     float t = float(frame) / frames, s = seconds(frame);
     fillVerticalGradient(canvas, rgb8(14, 12, 16), rgb8(50, 30, 26));
     const NoiseField &noise = clipNoise();
-    float level = -0.1f + 1.25f * t;
-    auto burnt = [&](float u, float v) { return sampleNoise(noise, u * 60, v * 40) * 0.5f + 0.8f * (1.0f - v) * 0.6f + u * 0.2f - level; };
+    float level = 0.05f + 1.1f * t;
+    // Cloth left where this is positive: the fire eats up from the bottom fly corner, ragged by noise.
+    auto burnt = [&](float u, float v) {
+        float n = clamp01((sampleNoise(noise, u * 220.0f, v * 130.0f) - 0.5f) * 2.0f + 0.5f);
+        return 0.35f * n + 0.5f * (1.0f - v) + 0.25f * (1.0f - u) - level;
+    };
     drawSmoke(canvas, noise, {140, 100}, 26, 100, s, 0.5f, rgb8(70, 64, 62), 0.8f * t);
     drawWavingFlag(canvas, 52, 22, 160, 84, loopPhase(frame, frames, 3), burnt);
     // Flames ride the burning edge: they stand on the cloth that is still there.
-    for (int i = 0; i < 9; ++i) {
-        float u = (i + 0.5f) / 9.0f;
-        for (float v = 1.0f; v > 0.0f; v -= 0.04f)
+    for (int i = 0; i < 14; ++i) {
+        float u = (i + 0.5f) / 14.0f;
+        for (float v = 1.0f; v > 0.0f; v -= 0.03f)
             if (burnt(u, v) > 0.0f) {
-                float flicker = 0.7f + 0.6f * sampleNoise(noise, i * 31.0f, s * 40.0f);
-                drawFlame(canvas, noise, {52 + u * 160, 22 + v * 84 + 4}, 10, 34 * flicker, s + i, 1.1f);
+                float flicker = 0.6f + 0.8f * sampleNoise(noise, i * 31.0f, s * 60.0f);
+                drawFlame(canvas, noise, {52 + u * 160, 22 + v * 84 + 6}, 13, 40 * flicker, s + i * 0.37f, 1.0f);
                 break;
             }
     }

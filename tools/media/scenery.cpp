@@ -253,6 +253,9 @@ Rgb flagColour(float u, float v) {
     return std::fabs(v - 0.5f) < 0.19f ? orange : navy;
 }
 
+// Stretches noise (which clusters around 0.5) to use the whole 0 ... 1 range.
+static float contrast(float n, float k) { return clamp01((n - 0.5f) * k + 0.5f); }
+
 void drawFlame(Canvas &canvas, const NoiseField &noise, Vec2 base, float width, float height, float time,
                float intensity) {
     Box b = clipBox(canvas, base.x, base.y - height * 0.5f, width * 1.6f, height * 0.6f);
@@ -260,12 +263,14 @@ void drawFlame(Canvas &canvas, const NoiseField &noise, Vec2 base, float width, 
         for (int x = b.x0; x <= b.x1; ++x) {
             float u = (x - base.x) / width, v = (base.y - y) / height;
             if (v < -0.05f || v > 1.0f) continue;
-            float n = sampleNoise(noise, u * 20.0f + 50.0f, v * 26.0f + time * 30.0f);
-            float uw = u + (n - 0.5f) * 1.2f * v;
-            float half = 0.7f * std::pow(clamp01(1.0f - v), 0.6f) + 0.02f;
-            float heat = clamp01(1.0f - std::fabs(uw) / half) * clamp01(1.0f - std::pow(clamp01(v), 1.3f));
-            heat *= 0.55f + 0.9f * n;
-            heat *= smoothstep(-0.05f, 0.08f, v);
+            // Noise scrolls upward fast so the tongues lick; the finer layer splits them.
+            float n = contrast(sampleNoise(noise, u * 50.0f + 50.0f, v * 60.0f + time * 140.0f), 2.0f);
+            float n2 = contrast(sampleNoise(noise, u * 110.0f + 9.0f, v * 90.0f + time * 220.0f), 2.2f);
+            float uw = u + (n - 0.5f) * 1.4f * v;
+            float half = 0.75f * std::pow(clamp01(1.0f - v), 0.7f) + 0.02f;
+            float heat = clamp01(1.0f - std::fabs(uw) / half) * clamp01(1.0f - std::pow(clamp01(v), 1.2f));
+            heat *= (0.35f + 0.9f * n2) * smoothstep(-0.05f, 0.08f, v);
+            heat = clamp01(heat * 1.6f - 0.1f);
             if (heat > 0.0f) addPixel(canvas, x, y, scale(fireRamp(heat), intensity * clamp01(heat * 2.0f)));
         }
 }
@@ -292,24 +297,26 @@ void drawSmoke(Canvas &canvas, const NoiseField &noise, Vec2 base, float width, 
 
 void drawExplosion(Canvas &canvas, const NoiseField &noise, Vec2 centre, float radius, float age, float seed) {
     if (radius <= 0.5f) return;
-    Box b = clipBox(canvas, centre.x, centre.y, radius * 1.4f, radius * 1.4f);
+    Box b = clipBox(canvas, centre.x, centre.y, radius * 1.5f, radius * 1.5f);
     float heatScale = clamp01(1.15f - age * 1.3f);
-    float smokeMix = smoothstep(0.15f, 0.85f, age);
+    float smokeMix = smoothstep(0.1f, 0.8f, age);
     for (int y = b.y0; y <= b.y1; ++y)
         for (int x = b.x0; x <= b.x1; ++x) {
             float dx = (x - centre.x) / radius, dy = (y - centre.y) / radius;
             float dist = std::sqrt(dx * dx + dy * dy);
-            float n = sampleNoise(noise, dx * 18.0f + seed * 61.0f, dy * 18.0f + seed * 37.0f - age * 12.0f);
-            float n2 = sampleNoise(noise, dx * 44.0f + seed * 17.0f, dy * 44.0f + age * 30.0f);
-            float edge = dist / (0.62f + 0.55f * n);
-            float density = 1.0f - smoothstep(0.75f, 1.0f, edge);
+            // Billows: coarse noise shapes the rim, fine noise the fire veins; both roll outward with age.
+            float n = contrast(sampleNoise(noise, dx * 70.0f + seed * 61.0f, dy * 70.0f + seed * 37.0f - age * 40.0f), 2.2f);
+            float n2 = contrast(sampleNoise(noise, dx * 150.0f + seed * 17.0f, dy * 150.0f + age * 60.0f), 2.5f);
+            float edge = dist / (0.7f + 0.45f * n);
+            float density = 1.0f - smoothstep(0.82f, 1.0f, edge);
             if (density <= 0.0f) continue;
-            // Smoke darkens from the rim inward as the ball ages; fire stays in the turbulent core.
-            Rgb smoke = mix(rgb8(30, 26, 24), rgb8(95, 80, 70), n2);
-            blendPixel(canvas, x, y, smoke, density * clamp01(smokeMix * 1.2f + edge * 0.5f * smokeMix));
-            float heat = density * heatScale * (0.45f + 0.75f * (1.0f - dist)) * (0.55f + 0.8f * n2);
-            heat *= 1.0f - smokeMix * smoothstep(0.2f, 0.9f, edge);
-            if (heat > 0.0f) addPixel(canvas, x, y, scale(fireRamp(heat * 1.2f), clamp01(heat * 2.2f)));
+            float lit = clamp01(0.5f + 0.5f * dy) * (1.0f - smokeMix * 0.5f);
+            Rgb smoke = mix(mix(rgb8(26, 22, 22), rgb8(110, 96, 86), n2 * (0.4f + 0.6f * (1.0f - dy) * 0.5f)),
+                            rgb8(200, 110, 50), lit * 0.4f * (1.0f - smokeMix));
+            blendPixel(canvas, x, y, smoke, density * clamp01(0.35f + smokeMix));
+            float heat = density * heatScale * (1.05f - 0.7f * dist) * (0.35f + 1.0f * n2);
+            heat *= 1.0f - smokeMix * smoothstep(0.1f, 0.8f, edge);
+            if (heat > 0.0f) addPixel(canvas, x, y, scale(fireRamp(heat * 1.3f), clamp01(heat * 2.5f)));
         }
     if (age < 0.2f) addGlow(canvas, centre, radius * 1.5f, {1.0f, 0.85f, 0.6f}, (0.2f - age) * 4.0f);
 }

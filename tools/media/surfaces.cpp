@@ -46,7 +46,7 @@ void drawVignette(Canvas &canvas, const Fonts &) {
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
             float dx = 2.0f * (x + 0.5f) / canvas.width - 1.0f, dy = 2.0f * (y + 0.5f) / canvas.height - 1.0f;
-            float v = 1.0f - smoothstep(0.45f, 1.75f, std::sqrt(dx * dx + dy * dy));
+            float v = 1.0f - smoothstep(0.4f, 1.6f, std::sqrt(dx * dx + dy * dy));
             pixelAt(canvas, x, y) = {v, v, v};
         }
 }
@@ -92,15 +92,16 @@ float cellWindow(float lx, float ly, float cell) {
 // A smoke puff: a few soft blobs that spread and thin out over the particle's life.
 SpriteTexel smokeTexel(float u, float v, float life, int row, float n) {
     Rng rng = makeRng(100 + row);
-    float density = 0.0f, grow = 0.6f + 0.4f * life;
-    for (int i = 0; i < 4; ++i) {
-        float bx = nextRange(rng, -0.3f, 0.3f) * grow, by = nextRange(rng, -0.3f, 0.25f) * grow;
-        float br = nextRange(rng, 0.28f, 0.45f) * grow;
+    float density = 0.0f, grow = 0.75f + 0.35f * life;
+    for (int i = 0; i < 5; ++i) {
+        float bx = nextRange(rng, -0.35f, 0.35f) * grow, by = nextRange(rng, -0.35f, 0.3f) * grow;
+        float br = nextRange(rng, 0.42f, 0.62f) * grow;
         float dx = (u - bx) / br, dy = (v - by) / br;
         density += std::exp(-(dx * dx + dy * dy));
     }
-    density = clamp01(density * (0.45f + 0.9f * n) - 0.25f);
-    float grey = 0.55f + 0.25f * n - 0.12f * v;
+    float billow = clamp01((n - 0.5f) * 2.5f + 0.5f);
+    density = clamp01(density * (0.3f + 1.2f * billow) - 0.2f);
+    float grey = 0.5f + 0.35f * billow - 0.12f * v;
     return {{grey, grey, grey * 1.02f}, density * std::pow(1.0f - life, 1.3f)};
 }
 
@@ -110,7 +111,7 @@ SpriteTexel flameTexel(float u, float v, float life, int row, float n) {
     float tall = 1.5f - 0.1f * (row - 3) - 0.4f * life;
     float rise = clamp01((0.8f - v) / tall);  // 0 at the base ... 1 at the tip
     float uu = u - lean * rise * rise + (n - 0.5f) * 0.7f * rise;
-    float half = 0.42f * std::pow(1.0f - rise, 0.8f) * std::sqrt(clamp01((0.8f - v) * 5.0f));
+    float half = 0.55f * std::pow(1.0f - rise, 0.8f) * std::sqrt(clamp01((0.8f - v) * 5.0f));
     float heat = half > 0.0f ? clamp01(1.0f - std::fabs(uu) / half) : 0.0f;
     heat *= (0.5f + 0.8f * n) * (1.0f - 0.6f * life);
     Rgb colour = fireRamp(0.3f + 0.8f * heat * (1.0f - 0.5f * life));
