@@ -47,9 +47,12 @@ constexpr unsigned VORT_MESH_MASK = 0x3808000;
 Mesh *vortBuildMesh(const int32_t *indices, const float *positions, const float *texcoords,
                     const float *colours, const int32_t *normalFaces, const int32_t *normalCopies,
                     int vertexCount, int triangleCount, int normalCopyCount, unsigned flags);
-// out = normalize((a - c) x (b - c)); (0, 0, 0) for a triangle of zero area.
+// out = normalize((a - c) x (b - c)). A triangle whose area is lost in float rounding (two corners
+// coincide, as on the pole rows of the round primitives) gets (0, 0, 0), so it adds nothing to
+// its corners' vertex normals.
 void vortFaceNormal(const float *a, const float *b, const float *c, float *out);
-// Face normals and the vertex normals (normalised sums of the adjacent face normals).
+// Face normals and the vertex normals (normalised sums of the adjacent face normals). A vertex
+// whose sum is zero (it touches only zero-area triangles) points away from the mesh centre.
 void vortMeshNormals(Mesh *mesh);
 // Compiles list as one glDrawElements over client arrays; texcoords and colours may be null.
 void vortMeshCompile(uint32_t list, const float *positions, const float *normals, const float *texcoords,

@@ -214,3 +214,30 @@ TEST_F(MeshTest, FlatSphereShowsFacetsUnderSmoothShading)
     EXPECT_EQ(spread(flat), 0);
     EXPECT_GT(spread(smooth), 8);
 }
+
+// Drawn in white with back faces culled: the open shapes show from above and vanish from below,
+// so their triangles face outwards.
+TEST_F(MeshTest, PrimitivesDrawFacingOutwards)
+{
+    struct Case {
+        const char *name;
+        const Mesh *mesh;
+        float tiltX;
+        bool covered;
+    } cases[] = {
+        {"box", vortMeshBox(0.5f, 0), 30.0f, true},
+        {"sphere", vortMeshSphere(32, 32, 0), 0.0f, true},
+        {"hemisphere from above", vortMeshHemisphere(32, 16, 0), 90.0f, true},
+        {"hemisphere from below", vortMeshHemisphere(32, 16, 0), -90.0f, false},
+        {"grid from above", vortMeshGrid(3, 3, 1.0f, 1.0f, 1.0f, 0), 90.0f, true},
+        {"grid from below", vortMeshGrid(3, 3, 1.0f, 1.0f, 1.0f, 0), -90.0f, false},
+    };
+    for (const Case &c : cases) {
+        setView();
+        glRotatef(c.tiltX, 1, 0, 0);
+        glColor3f(1, 1, 1);
+        vortDrawMesh(c.mesh, 0);
+        const Pixel centre = readPixel(VIEW_SIZE / 2 + 3, VIEW_SIZE / 2 + 5);
+        EXPECT_EQ(centre.g, c.covered ? 255 : 0) << c.name;
+    }
+}
