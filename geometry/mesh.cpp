@@ -30,7 +30,7 @@ long double squaredLength(const long double v[3])
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
 }
 
-// v scaled by the reciprocal of its length rounded to float; false (v untouched) for length 0.
+// v scaled by the reciprocal of its length rounded to float; false (out untouched) for length 0.
 bool normaliseInto(const long double v[3], float *out)
 {
     const float length = (float)std::sqrt(squaredLength(v));
