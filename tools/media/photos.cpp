@@ -45,7 +45,7 @@ void drawBarrel(Canvas &canvas, const NoiseField &noise, float cx, float bottom,
     for (int y = int(top); y < int(bottom); ++y)
         for (int x = int(cx - width / 2); x < int(cx + width / 2); ++x) {
             float u = (x + 0.5f - cx) / (width / 2);
-            float light = 0.25f + 0.85f * std::pow(std::cos(u * 1.45f - 0.35f), 2.0f);
+            float light = 0.35f + 1.0f * std::pow(std::cos(u * 1.45f + 0.35f), 2.0f);
             float v = (y - top) / height;
             float hoop = 0.0f;
             for (float h : {0.05f, 0.33f, 0.67f, 0.95f}) hoop += std::exp(-std::pow((v - h) * 60.0f, 2.0f));
@@ -250,8 +250,13 @@ void drawAerialFieldPhoto(Canvas &canvas, const Fonts &) {
 
 void drawBarrelsPhoto(Canvas &canvas, const Fonts &) {
     NoiseField noise = makeNoiseField(256, 8, 5, 108);
-    fillVerticalGradient(canvas, rgb8(40, 36, 34), rgb8(16, 14, 14));
-    fillRect(canvas, 0, 330, 640, 480, rgb8(34, 30, 28), 1.0f);
+    // A corrugated shed wall lit by one lamp from the upper left.
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x) {
+            float rib = 0.8f + 0.2f * std::cos(x * 0.35f);
+            pixelAt(canvas, x, y) = scale(mix(rgb8(70, 66, 60), rgb8(30, 28, 26), y / 480.0f), rib);
+        }
+    addGlow(canvas, {150, 40}, 260, rgb8(255, 200, 130), 0.35f);
     const Rgb paints[] = {rgb8(150, 40, 30), rgb8(30, 50, 90), rgb8(22, 22, 24), rgb8(190, 150, 40),
                           rgb8(60, 90, 60)};
     Rng rng = makeRng(508);
@@ -259,7 +264,7 @@ void drawBarrelsPhoto(Canvas &canvas, const Fonts &) {
         drawBarrel(canvas, noise, 50.0f + i * 90.0f, 300, 84, paints[nextU32(rng) % 5]);
     for (int i = 0; i < 6; ++i)
         drawBarrel(canvas, noise, 60.0f + i * 104.0f, 478, 100, paints[nextU32(rng) % 5]);
-    fillEllipse(canvas, {300, 476}, 70, 8, rgb8(6, 6, 6), 0.8f);
-    drawLine(canvas, {318, 332}, {320, 470}, 3.0f, rgb8(8, 8, 8), 0.8f);
+    drawLine(canvas, {318, 186}, {320, 300}, 3.0f, rgb8(8, 8, 8), 0.85f);
+    addGlow(canvas, {180, 200}, 200, rgb8(255, 190, 120), 0.18f);
     finishPhoto(canvas, 208);
 }
