@@ -30,17 +30,6 @@ Canvas makeCanvas(int width, int height, Rgb fill) {
 
 Rgb &pixelAt(Canvas &canvas, int x, int y) { return canvas.pixels[size_t(y) * canvas.width + x]; }
 
-Rgb samplePixel(const Canvas &canvas, float x, float y) {
-    x = std::min(std::max(x, 0.0f), canvas.width - 1.001f);
-    y = std::min(std::max(y, 0.0f), canvas.height - 1.001f);
-    int x0 = int(x), y0 = int(y);
-    float fx = x - x0, fy = y - y0;
-    auto at = [&](int px, int py) { return canvas.pixels[size_t(py) * canvas.width + px]; };
-    Rgb top = mix(at(x0, y0), at(x0 + 1, y0), fx);
-    Rgb bottom = mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx);
-    return mix(top, bottom, fy);
-}
-
 void blendPixel(Canvas &canvas, int x, int y, Rgb colour, float alpha) {
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height || alpha <= 0.0f) return;
     Rgb &p = pixelAt(canvas, x, y);

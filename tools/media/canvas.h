@@ -29,7 +29,6 @@ float smoothstep(float edge0, float edge1, float x);
 
 Canvas makeCanvas(int width, int height, Rgb fill);
 Rgb &pixelAt(Canvas &canvas, int x, int y);
-Rgb samplePixel(const Canvas &canvas, float x, float y);
 void blendPixel(Canvas &canvas, int x, int y, Rgb colour, float alpha);
 void addPixel(Canvas &canvas, int x, int y, Rgb colour);
 
