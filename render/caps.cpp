@@ -91,12 +91,11 @@ template <typename F> static void fetch(F &pointer, const char *name)
     pointer = reinterpret_cast<F>(vortGetProcAddress(name));
 }
 
-// Only reached when a fatal message returned under the developer override: the features behind
-// a missing entry point are skipped by a stand-in instead of calling through null.
-template <typename F> static void skipMissing(F &pointer)
+// Only changes anything when a fatal message returned under the developer override: the
+// features behind a missing entry point are skipped by a stand-in instead of calling through null.
+template <typename... F> static void skipMissing(F &...pointers)
 {
-    if (!pointer)
-        pointer = &Skipped<F>::call;
+    ((pointers = pointers ? pointers : &Skipped<F>::call), ...);
 }
 
 void vortFetchEntryPoints()
@@ -110,10 +109,8 @@ void vortFetchEntryPoints()
     fetch(vortgl::glClientActiveTextureARB, "glClientActiveTextureARB");
     if (!vortgl::glMultiTexCoord2fARB || !vortgl::glActiveTextureARB || !vortgl::glClientActiveTextureARB)
         vortFatal("wglGetProcAddress error on multitexture!");
-    skipMissing(vortgl::glTexImage3D);
-    skipMissing(vortgl::glMultiTexCoord2fARB);
-    skipMissing(vortgl::glActiveTextureARB);
-    skipMissing(vortgl::glClientActiveTextureARB);
+    skipMissing(vortgl::glTexImage3D, vortgl::glMultiTexCoord2fARB, vortgl::glActiveTextureARB,
+                vortgl::glClientActiveTextureARB);
 }
 
 void vortCheckMultisample(const char *extensions, int platformMultisample)
@@ -176,16 +173,8 @@ void vortInitGlsl()
     fetch(vortgl::glGetUniformLocationARB, "glGetUniformLocationARB");
     if (!vortgl::glLinkProgramARB)
         vortFatal("Your hardware doesn't support GLSL");
-    skipMissing(vortgl::glCreateShaderObjectARB);
-    skipMissing(vortgl::glShaderSourceARB);
-    skipMissing(vortgl::glCompileShaderARB);
-    skipMissing(vortgl::glCreateProgramObjectARB);
-    skipMissing(vortgl::glAttachObjectARB);
-    skipMissing(vortgl::glLinkProgramARB);
-    skipMissing(vortgl::glUseProgramObjectARB);
-    skipMissing(vortgl::glUniform1fARB);
-    skipMissing(vortgl::glUniform1iARB);
-    skipMissing(vortgl::glGetObjectParameterivARB);
-    skipMissing(vortgl::glGetInfoLogARB);
-    skipMissing(vortgl::glGetUniformLocationARB);
+    skipMissing(vortgl::glCreateShaderObjectARB, vortgl::glShaderSourceARB, vortgl::glCompileShaderARB,
+                vortgl::glCreateProgramObjectARB, vortgl::glAttachObjectARB, vortgl::glLinkProgramARB,
+                vortgl::glUseProgramObjectARB, vortgl::glUniform1fARB, vortgl::glUniform1iARB,
+                vortgl::glGetObjectParameterivARB, vortgl::glGetInfoLogARB, vortgl::glGetUniformLocationARB);
 }
