@@ -1,0 +1,81 @@
+// vort-capture's command line: accepted forms fill the record, bad ones are refused with a reason.
+#include "tools/capture/options.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+static bool parse(const std::string &line, CaptureOptions *options, std::string *error)
+{
+    std::vector<std::string> words{"vort-capture"};
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    return parseCaptureOptions((int)argv.size(), argv.data(), options, error);
+}
+
+TEST(CaptureOptions, Defaults)
+{
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse("", &o, &error));
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 768);
+    EXPECT_EQ(o.aspect, 0);
+    EXPECT_DOUBLE_EQ(o.fps, 30.0);
+    EXPECT_DOUBLE_EQ(o.preroll, 0.5);
+    EXPECT_TRUE(o.at.empty());
+    EXPECT_FALSE(o.range || o.bench || o.spectrum || o.antiAlias);
+}
+
+TEST(CaptureOptions, AcceptedForms)
+{
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse("--mode 1280x720 --aspect 16:10 --antialias --at 0,12.25,3 --fps 60 "
+                      "--preroll 0 --out frames --spectrum",
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.aspect, 1);
+    EXPECT_TRUE(o.antiAlias && o.spectrum);
+    EXPECT_EQ(o.at, (std::vector<double>{0.0, 12.25, 3.0}));
+    EXPECT_DOUBLE_EQ(o.fps, 60.0);
+    EXPECT_DOUBLE_EQ(o.preroll, 0.0);
+    EXPECT_EQ(o.outDir, "frames");
+
+    CaptureOptions r;
+    ASSERT_TRUE(parse("--from 12 --to 14 --bench", &r, &error)) << error;
+    EXPECT_TRUE(r.range && r.bench);
+    EXPECT_DOUBLE_EQ(r.from, 12.0);
+    EXPECT_DOUBLE_EQ(r.to, 14.0);
+}
+
+TEST(CaptureOptions, RefusedForms)
+{
+    const char *bad[] = {
+        "--mode 1024", "--mode 1024x768x", "--mode 0x0", "--mode axb", "--aspect 5:4", "--at",
+        "--at 1,,2", "--at -1", "--at 1x", "--fps 0", "--fps -30", "--fps nan", "--preroll -1",
+        "--from 5 --to 5", "--from 6 --to 5", "--from -1 --to 2", "--at 1 --from 0 --to 2",
+        "--out", "--frobnicate", "--to 1e999",
+    };
+    for (const char *line : bad) {
+        CaptureOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(line, &o, &error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+}
+
+TEST(CaptureOptions, AspectsMatchTheSetupDialog)
+{
+    EXPECT_FLOAT_EQ(captureLetterbox(0), 0.75f);
+    EXPECT_FLOAT_EQ(captureLetterbox(1), 0.9f);
+    EXPECT_FLOAT_EQ(captureLetterbox(2), 1.0f);
+    EXPECT_FLOAT_EQ(captureAspect(1), 1.6f);
+}
