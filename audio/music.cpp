@@ -1,17 +1,159 @@
-// Placeholder music layer: a clock that stands at zero until the sound layer lands.
+// The show's music: the track read whole into memory and played as one stream through the sound
+// layer, the clock in patterns (live or frozen), seeking, the spectrum and the end of the show.
 #include "audio/music.h"
+
+#include "app/errors.h"
+#include "app/startup.h"
+#include "app/timer.h"
+#include "audio/sound_device.h"
+#include "audio/spectrum.h"
+
+#include <cstdlib>
 
 float vortBpm = 0.0f;
 float vortFreezeTime = 0.0f;
+SoundStream *vortMusicStream = nullptr;
 int vortMusicChannel = -1;
-static float silence[512];
+// Readers may index the spectrum before the music starts; they see silence then.
+static float silence[VORT_SPECTRUM_BINS];
 float *vortSpectrum = silence;
 
-void vortMusicPlay(const char *, float bpm, int) { vortMusicInit(bpm); }
-void vortMusicInit(float bpm) { vortBpm = bpm; }
-float vortMusicTime() { return vortFreezeTime; }
-void vortMusicSeek(float) {}
-void vortMusicStop() {}
-void vortSpectrumUpdate() {}
-void vortMusicUseVirtualOutput() {}
-void vortMusicSetVirtualPosition(double) {}
+// The file's bytes, kept for the life of the stream.
+static char *musicData = nullptr;
+
+constexpr unsigned VORT_MUSIC_MODE_LOOP = VORT_STREAM_LOOP | VORT_STREAM_MEMORY | VORT_STREAM_ACCURATE_SEEK;
+constexpr unsigned VORT_MUSIC_MODE_ONCE = VORT_STREAM_DEFAULT_FORMAT | VORT_STREAM_MEMORY | VORT_STREAM_ACCURATE_SEEK;
+constexpr unsigned VORT_FREEZE_SLEEP_MS = 100;
+
+void vortMusicInit(float bpm)
+{
+    vortBpm = bpm;
+    if (vortSoundVersion() < 3.74f)
+        vortFatal("FMOD: Wrong DLL version!");
+    vortSoundSetOutput(VORT_SOUND_OUTPUT_SYSTEM);
+    vortSoundSetDriver(VORT_SOUND_DRIVER_DEFAULT);
+    if (!vortSoundInit(44100, 32, VORT_SOUND_ACCURATE_LEVELS)) {
+        vortSoundClose();
+        vortFatal(vortFmodErrorText(vortSoundError()));
+    }
+    vortSoundSetUnitActive(vortSoundSpectrumUnit(), 1);
+}
+
+// Opens the stream over the file's bytes; an undecodable file is reported rather than left as a
+// silent stream whose clock never moves. Null when there is no stream to play.
+static SoundStream *openMusic(const char *path, int loop)
+{
+    musicData = vortReadFile(path);
+    if (!musicData)
+        return nullptr;
+    long length = vortFileSize(path);
+    SoundStream *stream = vortStreamOpen(musicData, loop ? VORT_MUSIC_MODE_LOOP : VORT_MUSIC_MODE_ONCE, 0, (int)length);
+    if (!stream) {
+        vortFatalf("error decoding music file: %s (%s)", path, vortFmodErrorText(vortSoundError()));
+        free(musicData);
+        musicData = nullptr;
+    }
+    return stream;
+}
+
+void vortMusicPlay(const char *path, float bpm, int loop)
+{
+    vortMusicInit(bpm);
+    vortMusicStream = openMusic(path, loop);
+    if (vortMusicStream) {
+        vortStreamSetEndCallback(vortMusicStream, vortMusicCallback, 0);
+        vortStreamSetSyncCallback(vortMusicStream, vortMusicCallback, 0);
+        if (vortMusicChannel < 0) {
+            vortMusicChannel = vortStreamPlay(-1, vortMusicStream, nullptr, 1);
+            vortSoundSetPaused(vortMusicChannel, 0);
+        }
+    }
+    vortSpectrumUpdate();
+}
+
+static int patternsToMs(float position)
+{
+    return (int)(16.0 * position / vortBpm * 60000.0);
+}
+
+float vortMusicTime()
+{
+    if (vortFreezeTime == 0.0f) {
+        // Without a stream (undecodable file under FUCK_VORT) the show stands at its start.
+        if (!vortMusicStream)
+            return 0.0f;
+        double ms = vortStreamGetTime(vortMusicStream);
+        return (float)(ms / 60000.0 * vortBpm * 0.0625);
+    }
+    vortSleep(VORT_FREEZE_SLEEP_MS);
+    if (vortMusicStream)
+        vortStreamSetTime(vortMusicStream, patternsToMs(vortFreezeTime));
+    return vortFreezeTime;
+}
+
+void vortMusicSeek(float position)
+{
+    if (vortMusicStream)
+        vortStreamSetTime(vortMusicStream, patternsToMs(position));
+}
+
+void vortMusicStop()
+{
+    if (vortMusicStream)
+        vortStreamClose(vortMusicStream);
+    vortSoundClose();
+    vortMusicStream = nullptr;
+    vortMusicChannel = -1;
+    free(musicData);
+    musicData = nullptr;
+}
+
+void vortSpectrumUpdate()
+{
+    vortSpectrum = vortSoundSpectrum();
+}
+
+int vortMusicCallback(SoundStream *, void *data, int, int)
+{
+    if (!data)
+        vortQuit += 1;
+    return 1;
+}
+
+const char *vortFmodErrorText(int code)
+{
+    static const char *const texts[] = {
+        "No errors",
+        "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first.",
+        "This command failed because FSOUND_Init was not called",
+        "Error initializing output device.",
+        "The output device is already in use and cannot be reused.",
+        "Playing the sound failed.",
+        "Soundcard does not support the features needed for this soundsystem (16bit stereo output)",
+        "Error setting cooperative level for hardware.",
+        "Error creating hardware sound buffer.",
+        "File not found",
+        "Unknown file format",
+        "Error loading file",
+        "Not enough memory ",
+        "The version number of this file format is not supported",
+        "An invalid parameter was passed to this function",
+        "Tried to use an EAX command on a non EAX enabled channel or output.",
+        "Failed to allocate a new channel",
+        "Recording not supported on this device",
+        "Required Mediaplayer codec is not installed",
+    };
+    if (code < 0 || code >= (int)(sizeof texts / sizeof texts[0]))
+        return "Unknown error";
+    return texts[code];
+}
+
+void vortMusicUseVirtualOutput()
+{
+    vortSoundUseVirtualOutput(1);
+}
+
+void vortMusicSetVirtualPosition(double milliseconds)
+{
+    vortSoundSetVirtualTime(milliseconds);
+}

@@ -1,10 +1,17 @@
 // The music layer: the show's track played from memory, the clock in patterns, the spectrum of
-// the current mix, and whole-file reading.
+// the current mix. Relies on the sound layer (audio/sound_device.h) and whole-file reading.
 #pragma once
 
+#include "audio/file.h"
+
+struct SoundStream;
+
 extern float vortBpm;
+// The frozen position in patterns; 0 means the clock is live.
 extern float vortFreezeTime;
+extern SoundStream *vortMusicStream;
 extern int vortMusicChannel;
+// 512 bins of the current mix, valid until the next vortSpectrumUpdate.
 extern float *vortSpectrum;
 
 void vortMusicPlay(const char *path, float bpm, int loop);
@@ -13,6 +20,11 @@ float vortMusicTime();
 void vortMusicSeek(float position);
 void vortMusicStop();
 void vortSpectrumUpdate();
+
+// End and sync callback of the music stream: the end (a null data pointer) counts one quit.
+int vortMusicCallback(SoundStream *stream, void *data, int length, int user);
+// The message for a sound-layer error code; "Unknown error" outside 0..18.
+const char *vortFmodErrorText(int code);
 
 // Virtual output for headless rendering: no sound device; the caller sets the position, and the
 // spectrum and the end of the stream follow it. Must be chosen before vortMusicPlay.

@@ -1,0 +1,440 @@
+// The sound layer over SDL2 audio: the device callback mixes the playing streams, each stream
+// keeps the clock anchor of the last callback, and the main thread reads a smoothed position.
+// Everything the audio thread touches is changed on the main thread under the device lock.
+#include "audio/sound_device.h"
+
+#include "audio/mp3_decode.h"
+#include "audio/spectrum.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+struct SpectrumUnit {
+    int active = 0;
+};
+
+struct SoundStream {
+    std::vector<int16_t> pcm; // interleaved stereo
+    int64_t frames = 0;
+    bool loop = false;
+    VortStreamCallback onEnd = nullptr;
+    VortStreamCallback onSync = nullptr;
+    int endUser = 0;
+    int syncUser = 0;
+    int channel = -1;
+    bool paused = true;
+    bool endRaised = false;
+    // Shared with the audio thread. Positions count frames without wrapping: a looping stream's
+    // place in its data is the position modulo its length.
+    int64_t cursor = 0;        // next frame handed to the device
+    double origin = 0.0;       // the last seek target: nothing before it is heard again
+    double anchorPos = 0.0;    // frame heard at anchorCounter
+    double anchorLimit = 0.0;  // the clock may not run past the frames already handed over
+    uint64_t anchorCounter = 0;
+    unsigned generation = 0;   // changed by every seek and start: the clock jumps instead of gliding
+    // Main thread only: the position last reported.
+    double shownPos = 0.0;
+    uint64_t shownCounter = 0;
+    unsigned shownGeneration = ~0u;
+};
+
+// A reported position may catch up with the device at most this much faster than real time.
+constexpr double VORT_CLOCK_CATCH_UP = 1.5;
+constexpr int VORT_DEVICE_BUFFER_FRAMES = 1024;
+
+static bool useVirtualOutput = false;
+static bool initialised = false;
+static int lastError = VORT_SOUND_OK;
+static SDL_AudioDeviceID device = 0;
+static int mixRate = 44100;
+static int deviceFrames = VORT_DEVICE_BUFFER_FRAMES;
+static std::vector<SoundStream *> channels;
+static SpectrumUnit fftUnit;
+static float spectrumBins[VORT_SPECTRUM_BINS];
+
+namespace {
+// Holds the device lock, so the audio callback sees each change whole; a no-op without a device.
+struct DeviceLock {
+    DeviceLock()
+    {
+        if (device)
+            SDL_LockAudioDevice(device);
+    }
+    ~DeviceLock()
+    {
+        if (device)
+            SDL_UnlockAudioDevice(device);
+    }
+};
+}
+
+static int fail(int code)
+{
+    lastError = code;
+    return 0;
+}
+
+static int failChannel(int code)
+{
+    lastError = code;
+    return -1;
+}
+
+static SoundStream *failStream(int code)
+{
+    lastError = code;
+    return nullptr;
+}
+
+static double framesPerCount()
+{
+    return (double)mixRate / (double)SDL_GetPerformanceFrequency();
+}
+
+static int64_t wrapFrame(const SoundStream *s, int64_t frame)
+{
+    int64_t f = frame % s->frames;
+    return f < 0 ? f + s->frames : f;
+}
+
+static bool playing(const SoundStream *s)
+{
+    return s && !s->paused;
+}
+
+// ---- the audio thread ----
+
+static void raiseEndOnce(SoundStream *s)
+{
+    if (s->loop || s->endRaised || s->anchorPos < (double)s->frames)
+        return;
+    s->endRaised = true;
+    if (s->onEnd)
+        s->onEnd(s, nullptr, 0, s->endUser);
+}
+
+// Adds the stream's next frames to the mix. The buffer handed over by the previous callback starts
+// sounding now, so that is where the clock is anchored.
+static void mixStream(SoundStream *s, int32_t *mix, int frames, uint64_t now)
+{
+    s->anchorPos = std::max((double)(s->cursor - deviceFrames), s->origin);
+    s->anchorLimit = std::max((double)s->cursor, s->origin);
+    s->anchorCounter = now;
+    for (int i = 0; i < frames; i++) {
+        int64_t f = s->cursor + i;
+        if (s->loop)
+            f = wrapFrame(s, f);
+        else if (f >= s->frames)
+            break;
+        mix[2 * i] += s->pcm[2 * f];
+        mix[2 * i + 1] += s->pcm[2 * f + 1];
+    }
+    s->cursor += frames;
+}
+
+static void fillDevice(void *, Uint8 *out, int bytes)
+{
+    static std::vector<int32_t> mix;
+    int frames = bytes / 4;
+    mix.assign((size_t)frames * 2, 0);
+    uint64_t now = SDL_GetPerformanceCounter();
+    for (SoundStream *s : channels) {
+        if (!playing(s))
+            continue;
+        mixStream(s, mix.data(), frames, now);
+        raiseEndOnce(s);
+    }
+    int16_t *samples = (int16_t *)out;
+    for (int i = 0; i < frames * 2; i++)
+        samples[i] = (int16_t)std::clamp(mix[i], -32768, 32767);
+}
+
+// ---- library state ----
+
+float vortSoundVersion()
+{
+    return VORT_SOUND_VERSION;
+}
+
+// Output and driver choices have no effect: SDL picks the platform's default device.
+void vortSoundSetOutput(int) {}
+void vortSoundSetDriver(int) {}
+
+static bool openDevice(int rate)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = VORT_DEVICE_BUFFER_FRAMES;
+    want.callback = fillDevice;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    deviceFrames = have.samples;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+int vortSoundInit(int rate, int channelCount, unsigned)
+{
+    if (initialised)
+        return fail(VORT_SOUND_ALREADY_INITIALISED);
+    if (rate <= 0 || channelCount <= 0)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    mixRate = rate;
+    channels.assign(channelCount, nullptr);
+    if (!useVirtualOutput && !openDevice(rate)) {
+        channels.clear();
+        return fail(VORT_SOUND_OUTPUT_FAILED);
+    }
+    initialised = true;
+    return 1;
+}
+
+int vortSoundError()
+{
+    return lastError;
+}
+
+void vortSoundClose()
+{
+    if (device) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    for (SoundStream *s : channels)
+        if (s)
+            s->channel = -1;
+    channels.clear();
+    initialised = false;
+}
+
+void vortSoundUseVirtualOutput(int enabled)
+{
+    useVirtualOutput = enabled != 0;
+}
+
+// ---- the clock ----
+
+// Where the stream is heard at `now`: the last anchor advanced by real time, never beyond what
+// the device has been given.
+static double audibleFrames(const SoundStream *s, uint64_t now)
+{
+    double p = s->anchorPos + (double)(now - s->anchorCounter) * framesPerCount();
+    return std::min(p, s->anchorLimit);
+}
+
+// The position the main thread reports: it never goes back within one generation and never runs
+// ahead of real time by more than the catch-up rate, so late or bunched device callbacks show up
+// as a short glide instead of a jump of a whole buffer.
+static double shownFrames(SoundStream *s)
+{
+    if (useVirtualOutput)
+        return s->anchorPos;
+    DeviceLock lock;
+    uint64_t now = SDL_GetPerformanceCounter();
+    double target = audibleFrames(s, now);
+    if (s->shownGeneration != s->generation) {
+        s->shownPos = target;
+        s->shownGeneration = s->generation;
+    } else {
+        double allowed = (double)(now - s->shownCounter) * framesPerCount() * VORT_CLOCK_CATCH_UP;
+        s->shownPos += std::clamp(target - s->shownPos, 0.0, allowed);
+    }
+    s->shownCounter = now;
+    return s->shownPos;
+}
+
+// Makes `frame` (already wrapped or clamped) the place the stream is heard and fed from.
+static void placeStream(SoundStream *s, double frame)
+{
+    DeviceLock lock;
+    s->cursor = (int64_t)frame;
+    s->origin = s->anchorPos = s->anchorLimit = frame;
+    s->anchorCounter = SDL_GetPerformanceCounter();
+    s->generation++;
+}
+
+static double streamFrame(const SoundStream *s, double unwrapped)
+{
+    if (s->loop)
+        return std::fmod(unwrapped, (double)s->frames);
+    return std::min(unwrapped, (double)s->frames);
+}
+
+static double framesAt(double milliseconds)
+{
+    return std::max(milliseconds, 0.0) * mixRate / 1000.0;
+}
+
+int vortStreamGetTime(SoundStream *s)
+{
+    if (!s)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    // The small bias keeps a position set in whole milliseconds reading back unchanged.
+    return (int)(streamFrame(s, shownFrames(s)) * 1000.0 / mixRate + 1e-6);
+}
+
+int vortStreamSetTime(SoundStream *s, int milliseconds)
+{
+    if (!s)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    placeStream(s, streamFrame(s, framesAt(milliseconds)));
+    return 1;
+}
+
+void vortSoundSetVirtualTime(double milliseconds)
+{
+    for (SoundStream *s : channels) {
+        if (!playing(s))
+            continue;
+        placeStream(s, streamFrame(s, framesAt(milliseconds)));
+        raiseEndOnce(s);
+    }
+}
+
+// ---- streams and channels ----
+
+SoundStream *vortStreamOpen(const char *data, unsigned mode, int offset, int length)
+{
+    if (!initialised)
+        return failStream(VORT_SOUND_NOT_INITIALISED);
+    if (!data || !(mode & VORT_STREAM_MEMORY) || offset < 0 || length <= offset)
+        return failStream(VORT_SOUND_INVALID_PARAMETER);
+    SoundStream *s = new SoundStream;
+    if (!vortDecodeMp3((const unsigned char *)data + offset, (size_t)(length - offset), mixRate, &s->pcm)) {
+        delete s;
+        return failStream(VORT_SOUND_UNKNOWN_FORMAT);
+    }
+    s->frames = (int64_t)(s->pcm.size() / 2);
+    s->loop = (mode & VORT_STREAM_LOOP) != 0;
+    return s;
+}
+
+int vortStreamSetEndCallback(SoundStream *s, VortStreamCallback callback, int user)
+{
+    if (!s)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    DeviceLock lock;
+    s->onEnd = callback;
+    s->endUser = user;
+    return 1;
+}
+
+int vortStreamSetSyncCallback(SoundStream *s, VortStreamCallback callback, int user)
+{
+    if (!s)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    s->onSync = callback;
+    s->syncUser = user;
+    return 1;
+}
+
+static int freeChannel()
+{
+    for (size_t i = 0; i < channels.size(); i++)
+        if (!channels[i])
+            return (int)i;
+    return -1;
+}
+
+static SoundStream *streamOn(int channel)
+{
+    return channel >= 0 && channel < (int)channels.size() ? channels[channel] : nullptr;
+}
+
+int vortSoundSetPaused(int channel, int paused)
+{
+    SoundStream *s = streamOn(channel);
+    if (!s)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    // Starting anew from the frames not yet handed over: the clock picks up where the data does.
+    if (s->paused && !paused)
+        placeStream(s, (double)s->cursor);
+    DeviceLock lock;
+    s->paused = paused != 0;
+    return 1;
+}
+
+int vortStreamPlay(int channel, SoundStream *s, void *dspUnit, int paused)
+{
+    if (!initialised)
+        return failChannel(VORT_SOUND_NOT_INITIALISED);
+    if (!s || dspUnit || channel >= (int)channels.size())
+        return failChannel(VORT_SOUND_INVALID_PARAMETER);
+    int slot = channel >= 0 ? channel : freeChannel();
+    if (slot < 0)
+        return failChannel(VORT_SOUND_NO_CHANNEL);
+    {
+        DeviceLock lock;
+        if (s->channel >= 0)
+            channels[s->channel] = nullptr;
+        channels[slot] = s;
+        s->channel = slot;
+        s->paused = true;
+    }
+    if (!paused)
+        vortSoundSetPaused(slot, 0);
+    return slot;
+}
+
+int vortStreamClose(SoundStream *s)
+{
+    if (!s)
+        return fail(VORT_SOUND_INVALID_PARAMETER);
+    {
+        DeviceLock lock;
+        if (s->channel >= 0)
+            channels[s->channel] = nullptr;
+    }
+    delete s;
+    return 1;
+}
+
+// ---- spectrum ----
+
+SpectrumUnit *vortSoundSpectrumUnit()
+{
+    return &fftUnit;
+}
+
+void vortSoundSetUnitActive(SpectrumUnit *unit, int active)
+{
+    if (unit)
+        unit->active = active;
+}
+
+// Adds the stream's mono samples that end at its reported position into the window.
+static void addWindow(SoundStream *s, float *window)
+{
+    int64_t end = (int64_t)shownFrames(s);
+    for (int i = 0; i < VORT_SPECTRUM_WINDOW; i++) {
+        int64_t f = end - VORT_SPECTRUM_WINDOW + i;
+        if (f < 0 || (!s->loop && f >= s->frames))
+            continue;
+        if (s->loop)
+            f = wrapFrame(s, f);
+        window[i] += (s->pcm[2 * f] + s->pcm[2 * f + 1]) / 65536.0f;
+    }
+}
+
+float *vortSoundSpectrum()
+{
+    float window[VORT_SPECTRUM_WINDOW] = {};
+    if (initialised && fftUnit.active) {
+        for (SoundStream *s : channels)
+            if (playing(s))
+                addWindow(s, window);
+    }
+    vortSpectrumOfWindow(window, spectrumBins);
+    return spectrumBins;
+}
