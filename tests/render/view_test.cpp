@@ -119,6 +119,31 @@ TEST_F(RenderGL, Begin2DForcesFlatDrawingState)
     expectIdentity(GL_PROJECTION_MATRIX);
 }
 
+TEST_F(RenderGL, ScreenQuadCarriesCoordinatesOnUnitsZeroAndOne)
+{
+    for (int unit : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "unit " << unit);
+        paintAll(0, 0, 0, 0);
+        vortPushState();
+        vortOrtho(0);
+        vortSetRenderState(VORT_NOCULL | VORT_NODEPTH);
+        vortDisableTextures();
+        vortgl::glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, quadrantTexture()->name);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        vortScreenQuad();
+        glDisable(GL_TEXTURE_2D);
+        vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
+        vortPopState();
+        // The whole 4 x 4 image, first row at the bottom: red, green, then the magenta padding.
+        EXPECT_TRUE(pixelIs(pictureX(-0.9f), pictureY(-0.9f), 255, 0, 0));
+        EXPECT_TRUE(pixelIs(pictureX(-0.4f), pictureY(-0.9f), 0, 255, 0));
+        EXPECT_TRUE(pixelIs(pictureX(-0.9f), pictureY(-0.4f), 0, 0, 255));
+        EXPECT_TRUE(pixelIs(pictureX(0.9f), pictureY(0.9f), 255, 0, 255));
+    }
+}
+
 TEST(Camera, MadeLookingDownTheZAxis)
 {
     Camera c = vortMakeCamera(2.5f);
