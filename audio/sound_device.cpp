@@ -297,7 +297,10 @@ void vortSoundSetVirtualTime(double milliseconds)
     for (SoundStream *s : channels) {
         if (!playing(s))
             continue;
-        placeStream(s, streamFrame(s, framesAt(milliseconds)));
+        // Past the end of a stream that does not loop, the virtual device plays silence, as a
+        // real one does; the reported time still stops at the end.
+        double frame = framesAt(milliseconds);
+        placeStream(s, s->loop ? streamFrame(s, frame) : frame);
         raiseEndOnce(s);
     }
 }
