@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # vort-capture renders a moment headless to a PNG of the display mode's size, and two runs with
-# the same options write identical files.
+# the same options write identical files; a fatal error is reported on standard error with a
+# non-zero status.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -23,5 +24,12 @@ size=$(png_size "$out/b/at_1.5000.png")
 cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs differ"; fail=1; }
 
 if "$build/vort-capture" --fps 0 2>/dev/null; then echo "FAIL: --fps 0 accepted"; fail=1; fi
+
+# A copy with no data/ beside it: the fatal message goes to standard error, the status is non-zero.
+mkdir "$out/bare" && cp "$build/vort-capture" "$out/bare/"
+if "$out/bare/vort-capture" --at 0 2>"$out/bare.err" >/dev/null; then
+  echo "FAIL: a fatal error ended vort-capture with status 0"; fail=1
+fi
+grep -q "error opening file: data/Bass2.mp3" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
 [ $fail = 0 ] && echo "ok: PNG sizes and repeatability"
 exit $fail
