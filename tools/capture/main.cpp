@@ -155,6 +155,7 @@ int main(int argc, char **argv)
         drawMoments(&sink);
     else
         drawRange(&sink, options.range ? options.from : 0.0, options.range ? options.to : 37.0);
+    glFinish();  // the frames are timed once the renderer has drawn them, not when queued
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     vortMusicStop();
     vortCloseWindow();
