@@ -30,13 +30,13 @@ long double squaredLength(const long double v[3])
     return v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
 }
 
-// v scaled by the reciprocal of its length rounded to float; false (out untouched) for length 0.
+// v times the reciprocal of its length, that factor rounded to float; false (out untouched) when
+// the factor is not finite (length 0, or too short for a float reciprocal).
 bool normaliseInto(const long double v[3], float *out)
 {
-    const float length = (float)std::sqrt(squaredLength(v));
-    if (length == 0.0f)
+    const float scale = (float)(1.0L / std::sqrt(squaredLength(v)));
+    if (!std::isfinite(scale))
         return false;
-    const long double scale = 1.0L / length;
     for (int i = 0; i < 3; i++)
         out[i] = (float)(v[i] * scale);
     return true;

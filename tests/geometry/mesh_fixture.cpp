@@ -40,12 +40,12 @@ void drawLit(const Mesh *mesh)
 {
     static const float white[4] = {1, 1, 1, 1};
     static const float black[4] = {0, 0, 0, 1};
-    static const float fromFrontRight[4] = {0.6f, 0.3f, 1.0f, 0.0f};
+    static const float fromFrontLowerLeft[4] = {-0.6f, -0.3f, 1.0f, 0.0f};
     setView();
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
-    glLightfv(GL_LIGHT0, GL_POSITION, fromFrontRight);
+    glLightfv(GL_LIGHT0, GL_POSITION, fromFrontLowerLeft);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
     glLightfv(GL_LIGHT0, GL_AMBIENT, black);
     glLightfv(GL_LIGHT0, GL_SPECULAR, black);

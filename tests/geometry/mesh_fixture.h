@@ -24,7 +24,8 @@ void setView();
 // The mesh drawn unlit with no culling; the pixel at (x, y).
 Pixel drawUnlit(const Mesh *mesh, int x, int y);
 
-// The mesh drawn with smooth shading, lit in white by one directional light from the front.
+// The mesh drawn with smooth shading, lit in white by one directional light from the front and
+// lower left.
 void drawLit(const Mesh *mesh);
 
 // The texture coordinates of the first triangle the mesh's list draws, read back in feedback mode.

@@ -19,6 +19,9 @@ TEST(FaceNormal, Table)
         {"counter-clockwise in xy faces +z", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
         {"clockwise faces -z", {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, -1}},
         {"a tiny triangle keeps its direction", {0, 0, 0}, {1e-3f, 0, 0}, {0, 1e-3f, 0}, {0, 0, 1}},
+        {"a thin triangle well above float noise keeps its direction", {0, 0, 0}, {1, 0, 0}, {0.5f, 1e-4f, 0},
+         {0, 0, 1}},
+        {"too small for a float reciprocal", {0, 0, 0}, {1e-20f, 0, 0}, {0, 1e-20f, 0}, {0, 0, 0}},
         {"scaled by the reciprocal length", {0, 0, 5}, {3, 0, 5}, {0, 4, 5}, {0, 0, 1}},
         {"two corners coincide", {0, 1, 0}, {0, 1, 0}, {0.3f, 0.9f, 0}, {0, 0, 0}},
         {"all corners coincide", {2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {0, 0, 0}},
@@ -97,6 +100,30 @@ TEST_F(MeshTest, VertexNormalIsTheUnweightedMeanOfItsFaces)
     EXPECT_NEAR(mesh->normals[0], half, 1e-6f);
     EXPECT_NEAR(mesh->normals[1], 0.0f, 1e-6f);
     EXPECT_NEAR(mesh->normals[2], half, 1e-6f);
+}
+
+// Vertex 0 touches one real triangle facing +z, one whose corners 0 and 3 coincide, and a sliver
+// whose only width is rounding noise in z (its plane would face sideways): only the real triangle
+// counts. Vertices 3 and 4 touch nothing else and still get a finite unit normal.
+TEST_F(MeshTest, ZeroAreaTrianglesLeaveTheirNeighboursNormalsAlone)
+{
+    static const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5f, 1e-7f};
+    static const int32_t indices[] = {0, 1, 2, 0, 1, 3, 0, 4, 2};
+    Mesh *mesh = vortBuildMesh(indices, positions, nullptr, nullptr, nullptr, nullptr, 5, 3, 0, 0);
+    for (int v = 0; v < 3; v++) {
+        const float *n = mesh->normals + 3 * v;
+        EXPECT_FLOAT_EQ(n[0], 0.0f) << "vertex " << v;
+        EXPECT_FLOAT_EQ(n[1], 0.0f) << "vertex " << v;
+        EXPECT_FLOAT_EQ(n[2], 1.0f) << "vertex " << v;
+    }
+    for (int f = 1; f < 3; f++)
+        for (float component : mesh->faces[f].normal)
+            EXPECT_EQ(component, 0.0f) << "face " << f;
+    for (int v = 3; v < 5; v++) {
+        const float *n = mesh->normals + 3 * v;
+        ASSERT_TRUE(std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2])) << "vertex " << v;
+        EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0f, 1e-6f) << "vertex " << v;
+    }
 }
 
 // An octahedron without texture coordinates or colours: each corner's smooth normal is its

@@ -183,16 +183,19 @@ TEST_F(MeshTest, RoundNormalsAreUnitAndOutward)
     }
 }
 
-// The face of the sphere that looks most nearly at the viewer, sampled at its centre and at
-// three points 60% of the way to its corners, all well inside the triangle.
+// A face of the sphere that looks most nearly at the viewer, sampled at its centre and at three
+// points 60% of the way to its corners, all well inside the triangle. Eight faces tie for the
+// front up to rounding, so the first of them is taken: the light leaves it a steep gradient.
 TEST_F(MeshTest, FlatSphereShowsFacetsUnderSmoothShading)
 {
     const Mesh *flat = vortMeshSphere(8, 8, VORT_FLAT);
     const Mesh *smooth = vortMeshSphere(8, 8, 0);
+    float mostFrontal = -1.0f;
+    for (int f = 0; f < flat->triangleCount; f++)
+        mostFrontal = std::max(mostFrontal, flat->faces[f].normal[2]);
     int front = 0;
-    for (int f = 1; f < flat->triangleCount; f++)
-        if (flat->faces[f].normal[2] > flat->faces[front].normal[2])
-            front = f;
+    while (flat->faces[front].normal[2] < mostFrontal - 1e-5f)
+        front++;
     const MeshFace &face = flat->faces[front];
     int samples[4][2] = {{viewPixel(face.centre[0]), viewPixel(face.centre[1])}};
     for (int corner = 0; corner < 3; corner++) {
