@@ -52,7 +52,8 @@ int vortSetRenderState(unsigned flags);
 // The full reset of the fixed-function state; clears with colour when it is not null; drops the
 // render target.
 void vortResetState(const float *colour);
-// The short reset the scenes run before drawing.
+// The short reset the scenes run before drawing. A stencil pass stays on: only the full reset
+// ends it.
 void vortResetStateQuick(const float *colour);
 // Clears the whole frame buffer and, unless colour is vortBlack itself, adds colour over the picture.
 void vortClear(const float *colour);

@@ -3,6 +3,7 @@
 #include "render/caps.h"
 
 #include "app/startup.h"
+#include "render/render_state.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/message_catcher.h"
 
@@ -203,6 +204,27 @@ TEST_F(MissingEntryPoints, OnlyTheLinkerIsRequiredForGlsl)
     EXPECT_TRUE(catcher.texts().empty());
     ASSERT_NE(vortgl::glUniform1fARB, nullptr);
     vortgl::glUniform1fARB(0, 1.0f);
+}
+
+// The whole check on Mesa with the anti-alias switch on, in a process of its own so that the
+// final window is made here: Mesa offers multisampling, so the switch stays on, silently, and
+// the full reset turns multisampling back on.
+static void checkCapsWithAntiAlias()
+{
+    vortMessageSink = [](VortMessageKind, const char *text) { fprintf(stderr, "caught: %s\n", text); };
+    openTestContext(256, 256, 1);
+    glDisable(GL_MULTISAMPLE);
+    vortResetState(nullptr);
+    fprintf(stderr, "title: %s, anti-alias %d, multisample %d\n", SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()),
+            vortAntiAlias, glIsEnabled(GL_MULTISAMPLE));
+    exit(0);
+}
+
+TEST(CapsCheckDeathTest, MultisampledFinalWindowIsTitledSo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(checkCapsWithAntiAlias(), testing::ExitedWithCode(0),
+                "^title: VORT \\(FSAA\\), anti-alias 1, multisample 1\n$");
 }
 
 TEST_F(RenderGL, MesaPassesTheWholeCheck)

@@ -126,6 +126,8 @@ TEST_F(RenderGL, StencilBitSetsADecrementPassThatLastsUntilTheFullReset)
     EXPECT_EQ(integer(GL_STENCIL_PASS_DEPTH_PASS), GL_DECR);
     vortSetRenderState(0);
     EXPECT_TRUE(enabled(GL_STENCIL_TEST));
+    vortResetStateQuick(nullptr);
+    EXPECT_TRUE(enabled(GL_STENCIL_TEST));
     vortResetState(nullptr);
     EXPECT_FALSE(enabled(GL_STENCIL_TEST));
 }
