@@ -40,7 +40,8 @@ void vortMusicInit(float bpm)
 }
 
 // Opens the stream over the file's bytes; an undecodable file is reported rather than left as a
-// silent stream whose clock never moves. Null when there is no stream to play.
+// silent stream whose clock never moves (a sound layer that failed to start has been reported
+// already). Null when there is no stream to play.
 static SoundStream *openMusic(const char *path, int loop)
 {
     musicData = vortReadFile(path);
@@ -49,7 +50,8 @@ static SoundStream *openMusic(const char *path, int loop)
     long length = vortFileSize(path);
     SoundStream *stream = vortStreamOpen(musicData, loop ? VORT_MUSIC_MODE_LOOP : VORT_MUSIC_MODE_ONCE, 0, (int)length);
     if (!stream) {
-        vortFatalf("error decoding music file: %s (%s)", path, vortFmodErrorText(vortSoundError()));
+        if (vortSoundError() != VORT_SOUND_NOT_INITIALISED)
+            vortFatalf("error decoding music file: %s (%s)", path, vortFmodErrorText(vortSoundError()));
         free(musicData);
         musicData = nullptr;
     }

@@ -226,3 +226,17 @@ TEST(MusicDeathTest, OutputThatCannotOpenEndsTheShowWithItsText)
         },
         ::testing::ExitedWithCode(0), "Error initializing output device\\.");
 }
+
+TEST_F(MusicTest, OutputThatCannotOpenIsReportedOnceUnderTheOverride)
+{
+    std::string path = writeSineTrack(0.5, 220.0, 0.5f);
+    MessageCatcher catcher;
+    setenv("FUCK_VORT", "1", 1);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    vortMusicPlay(path.c_str(), 169.0f, 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("FUCK_VORT");
+    EXPECT_EQ(catcher.texts(), std::vector<std::string>{"Error initializing output device."});
+    EXPECT_EQ(vortMusicStream, nullptr);
+    EXPECT_EQ(vortMusicTime(), 0.0f);
+}

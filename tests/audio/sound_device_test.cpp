@@ -82,6 +82,7 @@ TEST(SoundDevice, LiveClockNeverStepsBackOrJumps)
     int previous = vortStreamGetTime(live.stream);
     double previousStart = secondsNow();
     int worst = 0, reads = 0;
+    double worstAhead = 0.0; // how far a step ran ahead of the real time between its reads
     for (double end = previousStart + 1.5; secondsNow() < end; reads++) {
         SDL_Delay(1);
         double start = secondsNow();
@@ -90,11 +91,13 @@ TEST(SoundDevice, LiveClockNeverStepsBackOrJumps)
         ASSERT_GE(now, previous) << "read " << reads;
         ASSERT_LE(now - previous, allowedMs) << "read " << reads;
         worst = std::max(worst, now - previous);
+        worstAhead = std::max(worstAhead, now - previous - (secondsNow() - previousStart) * 1000.0);
         previous = now;
         previousStart = start;
     }
     EXPECT_GT(previous, 0) << "the clock never moved";
-    printf("live clock: %d reads, worst step %d ms, last position %d ms\n", reads, worst, previous);
+    printf("live clock: %d reads, worst step %d ms (%.1f ms ahead of real time), last position %d ms\n", reads,
+           worst, worstAhead, previous);
 }
 
 TEST(SoundDevice, MisuseSetsTheErrorCode)

@@ -29,9 +29,11 @@ const double IMPACTS[] = {26.0, 28.25, 30.25, 32.25};
 
 struct Song {
     long frames;
-    Bus low, bass, drums, music, fx;
+    // Kick, sub drops and bass stay dry; drums and effects duck a little; pads, arpeggio and
+    // lead pump with the kick and carry the echo and the room.
+    Bus low, drums, music;
     std::vector<long> kicks;
-    explicit Song(long n) : frames(n), low(n), bass(n), drums(n), music(n), fx(n) {}
+    explicit Song(long n) : frames(n), low(n), drums(n), music(n) {}
 };
 }
 
@@ -67,19 +69,19 @@ static void layKickAndBass(Song *song, int beat)
     const Chord &chord = chordAt(beat);
     if (within(p, 0.0, 12.0)) {
         // The pulse of the intro: eighth notes whose filter opens towards the drop.
-        float gain = 0.4f + 0.3f * ramp(p, 0.0, 4.0);
+        float gain = 0.7f + 0.4f * ramp(p, 0.0, 4.0);
         float cutoff = 180.0f + 520.0f * ramp(p, 0.0, 12.0);
         for (double half : {0.0, 0.5})
-            addBass(&song->bass, beatFrame(beat + half), beatFrame(0.4), chord.bass, gain, cutoff);
+            addBass(&song->low, beatFrame(beat + half), beatFrame(0.4), chord.bass, gain, cutoff);
         return;
     }
     if (!drumsPlay(p))
         return;
     song->kicks.push_back(beatFrame(beat));
-    addKick(&song->low, beatFrame(beat), 1.8f);
+    addKick(&song->low, beatFrame(beat), 2.2f);
     int octave = beat % 4 == 3 ? 12 : 0;
     float cutoff = within(p, 26.0, 35.5) ? 1000.0f : 750.0f;
-    addBass(&song->bass, beatFrame(beat + 0.5), beatFrame(0.3), chord.bass + octave, 0.42f, cutoff);
+    addBass(&song->low, beatFrame(beat + 0.5), beatFrame(0.3), chord.bass + octave, 0.42f, cutoff);
 }
 
 static void layDrums(Song *song, int beat)
@@ -87,14 +89,14 @@ static void layDrums(Song *song, int beat)
     double p = beat / 16.0;
     bool intro = within(p, 4.0, 12.0);
     if (intro || drumsPlay(p)) {
-        float gain = intro ? 0.05f + 0.08f * ramp(p, 4.0, 12.0) : 0.14f;
+        float gain = intro ? 0.1f + 0.15f * ramp(p, 4.0, 12.0) : 0.32f;
         for (int s = 0; s < 4; s++) {
             float accent = s == 2 ? 1.6f : (s == 0 ? 0.6f : 1.0f);
             float pan = s % 2 ? 0.3f : -0.2f;
-            addHat(&song->drums, beatFrame(beat + 0.25 * s), gain * accent, 0.018f, pan, (uint32_t)(beat * 4 + s + 1));
+            addHat(&song->drums, beatFrame(beat + 0.25 * s), gain * accent, 0.028f, pan, (uint32_t)(beat * 4 + s + 1));
         }
         if (!intro && p >= 16.0)
-            addHat(&song->drums, beatFrame(beat + 0.5), 0.07f, 0.11f, 0.1f, (uint32_t)(beat + 9001));
+            addHat(&song->drums, beatFrame(beat + 0.5), 0.16f, 0.11f, 0.1f, (uint32_t)(beat + 9001));
     }
     bool backbeat = drumsPlay(p) ? beat % 2 == 1 : (within(p, 8.0, 11.0) && beat % 4 == 2);
     if (backbeat)
@@ -127,8 +129,9 @@ static void layHarmony(Song *song, int beat)
 {
     double p = beat / 16.0;
     const Chord &chord = chordAt(beat);
+    // The pads carry the intro alone and sit behind the drums later.
     if (beat % 8 == 0)
-        addPad(&song->music, beatFrame(beat), beatFrame(8.0), chord.pad, 0.07f, padCutoff(p));
+        addPad(&song->music, beatFrame(beat), beatFrame(8.0), chord.pad, p < 12.0 ? 0.1f : 0.07f, padCutoff(p));
     bool arp = within(p, 6.0, 20.5) || within(p, 21.5, 25.875) || within(p, 26.0, 34.5);
     if (arp) {
         static const int ORDER[8] = {0, 2, 1, 3, 2, 0, 3, 1};
@@ -148,15 +151,15 @@ static void layHarmony(Song *song, int beat)
 static void layEffects(Song *song)
 {
     for (double p : IMPACTS) {
-        addCrash(&song->fx, frameAt(p), 0.35f, (uint32_t)(p * 100.0));
+        addCrash(&song->drums, frameAt(p), 0.35f, (uint32_t)(p * 100.0));
         addSubDrop(&song->low, frameAt(p), 0.55f);
     }
-    addCrash(&song->fx, frameAt(12.0), 0.35f, 1200u);
-    addCrash(&song->fx, frameAt(20.5), 0.25f, 2050u);
-    addCrash(&song->fx, frameAt(34.5), 0.4f, 3450u);
-    addRiser(&song->fx, frameAt(10.5), frameAt(12.0) - frameAt(10.5), 0.6f, 11u);
-    addRiser(&song->fx, frameAt(19.5), frameAt(20.5) - frameAt(19.5), 0.4f, 19u);
-    addRiser(&song->fx, frameAt(24.0), frameAt(25.875) - frameAt(24.0), 0.7f, 24u);
+    addCrash(&song->drums, frameAt(12.0), 0.35f, 1200u);
+    addCrash(&song->drums, frameAt(20.5), 0.25f, 2050u);
+    addCrash(&song->drums, frameAt(34.5), 0.4f, 3450u);
+    addRiser(&song->drums, frameAt(10.5), frameAt(12.0) - frameAt(10.5), 0.6f, 11u);
+    addRiser(&song->drums, frameAt(19.5), frameAt(20.5) - frameAt(19.5), 0.4f, 19u);
+    addRiser(&song->drums, frameAt(24.0), frameAt(25.875) - frameAt(24.0), 0.7f, 24u);
     layRoll(song, 11.0, 12.0);
     layRoll(song, 25.0, 25.875);
 }
@@ -182,18 +185,13 @@ Bus renderSong(double seconds)
     layEffects(&song);
 
     applyPingPong(&song.music, beatFrame(0.75), 0.35f, 0.3f);
-    Bus room(song.frames);
-    room.mix(song.music, 0.5f);
-    room.mix(song.fx, 0.3f);
-    Bus wet(song.frames);
-    addReverb(room, &wet, 0.25f);
-    song.music.mix(wet, 1.0f);
+    addReverb(&song.music, song.music, 0.5f, song.drums, 0.3f, 0.25f);
     applyDucking(&song.music, song.kicks, 0.55f, 0.13);
     applyDucking(&song.drums, song.kicks, 0.2f, 0.08);
 
     Bus &mix = song.low;
-    for (Bus *b : {&song.bass, &song.drums, &song.music, &song.fx})
-        mix.mix(*b, 1.0f);
+    mix.mix(song.drums, 1.0f);
+    mix.mix(song.music, 1.0f);
     double framesPerPattern = (double)frameAt(1.0);
     for (long i = 0; i < mix.frames(); i++) {
         float fade = masterFade(i / framesPerPattern);

@@ -56,14 +56,16 @@ struct Room {
 };
 }
 
-void addReverb(const Bus &send, Bus *out, float gain)
+void addReverb(Bus *out, const Bus &a, float sendA, const Bus &b, float sendB, float gain)
 {
     Room left(0), right(23);
-    long n = std::min(send.frames(), out->frames());
+    long n = std::min({a.frames(), b.frames(), out->frames()});
     for (long i = 0; i < n; i++) {
-        float mono = 0.5f * (send.left[i] + send.right[i]);
-        out->left[i] += gain * left.run(0.7f * send.left[i] + 0.3f * mono);
-        out->right[i] += gain * right.run(0.7f * send.right[i] + 0.3f * mono);
+        float inL = sendA * a.left[i] + sendB * b.left[i];
+        float inR = sendA * a.right[i] + sendB * b.right[i];
+        float mono = 0.5f * (inL + inR);
+        out->left[i] += gain * left.run(0.7f * inL + 0.3f * mono);
+        out->right[i] += gain * right.run(0.7f * inR + 0.3f * mono);
     }
 }
 
@@ -83,15 +85,17 @@ void applyPingPong(Bus *bus, long delayFrames, float feedback, float wet)
 
 void applyDucking(Bus *bus, const std::vector<long> &kicks, float depth, double recovery)
 {
+    // The dip decays geometrically from each kick, one multiplication per frame.
+    const float fall = (float)std::exp(-1.0 / (recovery * SYNTH_RATE));
     size_t next = 0;
-    long last = -1;
+    float dip = 0.0f;
     for (long i = 0; i < bus->frames(); i++) {
-        while (next < kicks.size() && kicks[next] <= i)
-            last = kicks[next++];
-        if (last < 0)
-            continue;
-        float gain = 1.0f - depth * (float)std::exp(-(double)(i - last) / (recovery * SYNTH_RATE));
-        bus->left[i] *= gain;
-        bus->right[i] *= gain;
+        while (next < kicks.size() && kicks[next] <= i) {
+            dip = depth;
+            next++;
+        }
+        bus->left[i] *= 1.0f - dip;
+        bus->right[i] *= 1.0f - dip;
+        dip *= fall;
     }
 }

@@ -5,8 +5,10 @@
 
 #include <vector>
 
-// Adds a dark room built from parallel combs and series all-passes (different lengths per side).
-void addReverb(const Bus &send, Bus *out, float gain);
+// Adds to `out` a dark room (parallel combs, series all-passes, different lengths per side) fed by
+// `a` and `b` at their send levels. `out` may be one of them: each frame is read before it is
+// written, so the room's own output never feeds back in.
+void addReverb(Bus *out, const Bus &a, float sendA, const Bus &b, float sendB, float gain);
 // Echo that alternates sides, `delayFrames` apart, each repeat `feedback` times the last.
 void applyPingPong(Bus *bus, long delayFrames, float feedback, float wet);
 // Ducks the bus after every kick start: the gain dips by `depth` and recovers with time constant

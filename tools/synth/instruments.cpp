@@ -39,9 +39,10 @@ void addKick(Bus *bus, long start, float gain)
         double amp = t < 0.025 ? std::min(1.0, t / 0.001) : std::exp(-(t - 0.025) / 0.045);
         float body = (float)(std::sin(2.0 * SYNTH_PI * phase) * amp);
         float knock = 0.35f * (float)(std::sin(2.0 * SYNTH_PI * 125.0 * t) * std::exp(-t / 0.03));
-        // The beater's push: a one-sided swell that carries the kick below 40 Hz.
-        float push = 0.45f * (float)(std::min(1.0, t / 0.004) * std::exp(-t / 0.05));
-        float click = 0.2f * noise.next() * (float)std::exp(-t / 0.0015);
+        // The beater's push: a one-sided swell held for 50 ms that carries the kick below 40 Hz,
+        // so the lowest spectrum bin follows the kick whatever the phase of its body.
+        float push = 0.5f * (float)(std::min(1.0, t / 0.004) * (t < 0.05 ? 1.0 : std::exp(-(t - 0.05) / 0.015)));
+        float click = 0.08f * noise.next() * (float)std::exp(-t / 0.0015);
         float s = gain * (softClip(1.5f * (body + knock + push)) + click);
         bus->add(start + i, s, s);
     }
@@ -71,9 +72,11 @@ void addHat(Bus *bus, long start, float gain, float decay, float pan, uint32_t s
     Noise noise(seed);
     Svf filter;
     filter.tune(7500.0f, 0.3f);
-    for (long i = 0; i < n; i++) {
+    const float fall = (float)std::exp(-1.0 / (decay * SYNTH_RATE));
+    float env = gain;
+    for (long i = 0; i < n; i++, env *= fall) {
         filter.run(noise.next());
-        float s = gain * filter.high * (float)std::exp(-seconds(i) / decay);
+        float s = env * filter.high;
         bus->add(start + i, s * (1.0f - pan) * 0.5f, s * (1.0f + pan) * 0.5f);
     }
 }
