@@ -236,6 +236,42 @@ TEST_F(MeshTest, ImmediateListsSendCoordinatesToAllFourUnits)
     vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
+// Whichever unit a binding textures with finds the mesh's coordinates, on both compilation roads:
+// a two-texel texture (red | green) on one unit at a time, mesh coordinates that pick green and a
+// current coordinate on every unit that would pick red.
+TEST_F(MeshTest, EveryUnitTexturesWithTheMeshCoordinates)
+{
+    static const float positions[12] = {-1.1f, -1.1f, 0, 1.1f, -1.1f, 0, 1.1f, 1.1f, 0, -1.1f, 1.1f, 0};
+    static const float texcoords[12] = {0.75f, 0.5f, 0, 0.75f, 0.5f, 0, 0.75f, 0.5f, 0, 0.75f, 0.5f, 0};
+    static const int32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    static const unsigned char redGreen[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, redGreen);
+    for (unsigned flags : {0u, VORT_UVSEAM}) {
+        Mesh *mesh = vortBuildMesh(indices, positions, texcoords, nullptr, nullptr, nullptr, 4, 2, 0, flags);
+        for (int unit = 0; unit < 4; unit++) {
+            setView();
+            for (int other = 0; other < 4; other++)
+                vortgl::glMultiTexCoord2fARB(GL_TEXTURE0_ARB + other, 0.25f, 0.5f);
+            vortgl::glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glEnable(GL_TEXTURE_2D);
+            glColor3f(1, 1, 1);
+            vortDrawMesh(mesh, VORT_NOCULL);
+            glDisable(GL_TEXTURE_2D);
+            vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
+            const Pixel p = readPixel(VIEW_SIZE / 2, VIEW_SIZE / 2);
+            EXPECT_EQ(p.r, 0) << "flags " << flags << ", unit " << unit;
+            EXPECT_EQ(p.g, 255) << "flags " << flags << ", unit " << unit;
+        }
+    }
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(MeshTest, DisableArraysSwitchesOffEveryClientArray)
 {
     static const float data[12] = {};
