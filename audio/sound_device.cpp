@@ -21,9 +21,7 @@ struct SoundStream {
     int64_t frames = 0;
     bool loop = false;
     VortStreamCallback onEnd = nullptr;
-    VortStreamCallback onSync = nullptr;
     int endUser = 0;
-    int syncUser = 0;
     int channel = -1;
     bool paused = true;
     bool endRaised = false;
@@ -333,12 +331,12 @@ int vortStreamSetEndCallback(SoundStream *s, VortStreamCallback callback, int us
     return 1;
 }
 
-int vortStreamSetSyncCallback(SoundStream *s, VortStreamCallback callback, int user)
+// MP3 streams carry no sync points, so a sync callback would never be raised: only the stream is
+// checked.
+int vortStreamSetSyncCallback(SoundStream *s, VortStreamCallback, int)
 {
     if (!s)
         return fail(VORT_SOUND_INVALID_PARAMETER);
-    s->onSync = callback;
-    s->syncUser = user;
     return 1;
 }
 

@@ -33,8 +33,8 @@ enum VortSoundError {
     VORT_SOUND_NO_CHANNEL = 16,
 };
 
-// End callbacks get a null data pointer; sync callbacks a non-null one (MP3 streams carry no sync
-// points, so those are kept but never raised). The result is ignored.
+// End callbacks get a null data pointer; sync callbacks would get a non-null one at a stream's
+// sync points, which MP3 streams do not have. The result is ignored.
 typedef int (*VortStreamCallback)(SoundStream *stream, void *data, int length, int user);
 
 float vortSoundVersion();
