@@ -126,6 +126,9 @@ TEST_F(MeshTest, GridSpans)
         const Mesh *mesh = vortMeshGrid(c.columns, c.rows, c.sizeX, 7.0f, c.sizeZ, 0);
         const int last = mesh->vertexCount - 1;
         expectTriple(positionOf(mesh, 0), c.minX, 0.0f, c.minZ, "first vertex");
+        // Rows run along x: the next vertex is one column over.
+        expectTriple(positionOf(mesh, 1), c.minX + c.sizeX, 0.0f, c.minZ, "second vertex");
+        expectTriple(mesh->texcoords + 3, 1.0f, 0.0f, 0.0f, "second coordinates");
         expectTriple(positionOf(mesh, last), c.maxX, 0.0f, c.maxZ, "last vertex");
         expectTriple(mesh->texcoords + 3 * last, (float)c.columns, (float)c.rows, 0.0f, "last coordinates");
         for (int v = 0; v < mesh->vertexCount; v++)
