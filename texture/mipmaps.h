@@ -7,5 +7,7 @@
 void vortBuildMipmaps(int width, int height, unsigned char *pixels);
 // count bytes taken every step bytes from source, as floats byte / 255 (squared with square set).
 void vortRowToLinear(float *out, const unsigned char *source, int step, int count, int square);
+// One RGBA8 level of the bound GL_TEXTURE_2D from w x h RGBA bytes.
+void vortUploadLevel(int level, int w, int h, const unsigned char *pixels);
 // The 16 normalised weights; the centre lies between taps 7 and 8.
 void vortMipmapKernel(float weights[16]);

@@ -4,6 +4,7 @@
 
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "texture/mipmaps.h"
 
 int vortGrabScreen(Texture *texture)
 {
@@ -13,11 +14,6 @@ int vortGrabScreen(Texture *texture)
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, (int)(texture->width * texture->sScale),
                         (int)(texture->height * texture->tScale));
     return 0;
-}
-
-static void uploadLevel(int level, int w, int h, const unsigned char *pixels)
-{
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 // Halves a 2w x 2h image into its first w x h texels, each the rounded mean of a 2 x 2 block.
@@ -40,7 +36,7 @@ void vortUploadTexture(Texture *texture, unsigned char *pixels)
     if (!texture)
         return;
     int w = texture->width, h = texture->height;
-    uploadLevel(0, w, h, pixels);
+    vortUploadLevel(0, w, h, pixels);
     if (texture->flags & VORT_NOMIPMAP)
         return;
     // Once one side is 1 the texels are only re-read as a smaller image, without averaging; a
@@ -55,7 +51,7 @@ void vortUploadTexture(Texture *texture, unsigned char *pixels)
             w = (w + 1) / 2;
             h = (h + 1) / 2;
         }
-        uploadLevel(level++, w, h, pixels);
+        vortUploadLevel(level++, w, h, pixels);
     } while (w > 1 || h > 1);
 }
 

@@ -81,6 +81,56 @@ TEST(Mipmaps, UniformGreyKeepsItsValueAwayFromTheBorder)
     }
 }
 
+// Black and white stripes one texel wide, in colour and alpha: the kernel puts half its weight on
+// each, so colour filtered in squared space comes out at sqrt(0.5) and alpha at 0.5. Once a side
+// is 1 only the other pass runs; a pass over a 1-texel side would darken the result.
+TEST(Mipmaps, StripesAverageColourInSquaredSpaceAndAlphaAsStored)
+{
+    openTextureContext();
+    struct {
+        int width, height;
+        bool alongColumns;
+    } rows[] = {{64, 64, true}, {64, 64, false}, {64, 1, true}, {1, 64, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.width << "x" << r.height << (r.alongColumns ? " columns" : " rows"));
+        GLuint name = boundTexture();
+        std::vector<unsigned char> pixels((size_t)r.width * r.height * 4);
+        for (int y = 0; y < r.height; y++)
+            for (int x = 0; x < r.width; x++)
+                for (int c = 0; c < 4; c++)
+                    pixels[((size_t)y * r.width + x) * 4 + c] = ((r.alongColumns ? x : y) % 2) ? 255 : 0;
+        vortBuildMipmaps(r.width, r.height, pixels.data());
+        int w = 0, h = 0;
+        std::vector<unsigned char> level1 = readLevel(name, 1, &w, &h);
+        const unsigned char *centre = &level1[((size_t)(h / 2) * w + w / 2) * 4];
+        EXPECT_EQ(std::vector<int>(centre, centre + 4), std::vector<int>({180, 180, 180, 127}));
+        glDeleteTextures(1, &name);
+    }
+}
+
+// Output texel k is centred between source texels 2k and 2k + 1, so a bright texel at 16 and one
+// at 17 give mirror images of each other about output 8.
+TEST(Mipmaps, KernelCentreLiesBetweenTheTwoSourceTexels)
+{
+    openTextureContext();
+    std::vector<unsigned char> responses[2];
+    for (int i = 0; i < 2; i++) {
+        GLuint name = boundTexture();
+        std::vector<unsigned char> pixels(64 * 4, 0);
+        pixels[(16 + i) * 4 + 3] = 255;
+        vortBuildMipmaps(64, 1, pixels.data());
+        responses[i] = readLevel(name, 1);
+        glDeleteTextures(1, &name);
+    }
+    int lit = 0;
+    for (int d = -8; d <= 8; d++) {
+        EXPECT_EQ(responses[0][(8 + d) * 4 + 3], responses[1][(8 - d) * 4 + 3]) << d;
+        lit += responses[0][(8 + d) * 4 + 3] > 0;
+    }
+    EXPECT_EQ(lit, 2);
+    EXPECT_GT(responses[0][8 * 4 + 3], responses[0][7 * 4 + 3]);
+}
+
 struct ChainCase {
     int width, height;
     std::vector<std::pair<int, int>> levels;
