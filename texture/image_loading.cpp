@@ -89,10 +89,16 @@ unsigned char *vortDecodeJpeg(const char *path, int *width, int *height)
     return pixels;
 }
 
-// Power-of-two GL size of an image side; a side of one texel stays one texel wide.
+// Nothing is made or uploaded with no texels: a side below one texel becomes one texel.
+static int atLeastOneTexel(int n)
+{
+    return n < 1 ? 1 : n;
+}
+
+// Power-of-two GL size of an image side; vortNextPow2 gives 0 for a side of one texel.
 static int paddedSize(int n)
 {
-    return n <= 1 ? 1 : vortNextPow2(n);
+    return atLeastOneTexel(vortNextPow2(n));
 }
 
 static Texture *newTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags)
@@ -178,7 +184,7 @@ Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixe
     Texture *texture = newTexture(W, H, (float)pictures.w / W * sScale, (float)pictures.h / H * tScale, rScale,
                                   flags & VORT_CREATION_FLAG_MASK);
     if (texture->flags & VORT_NOMIPMAP)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+        vortUploadLevel(0, W, H, buffer);
     else
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, W, H, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
     free(pictures.colour);
@@ -211,19 +217,19 @@ static void fillColour(unsigned char *texel, const unsigned char *colour)
 }
 
 // A generated texture: no padding, pixels built in scratch memory, uploaded with the filtered
-// chain unless the flags ask for no mipmaps. Sides below one texel become one texel.
+// chain unless the flags ask for no mipmaps.
 static Texture *generateTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags,
                                 TexelFill fill, const unsigned char *colour)
 {
-    width = width < 1 ? 1 : width;
-    height = height < 1 ? 1 : height;
+    width = atLeastOneTexel(width);
+    height = atLeastOneTexel(height);
     Texture *texture = newTexture(width, height, sScale, tScale, rScale, flags & VORT_CREATION_FLAG_MASK);
     void *mark = vortTempAlloc(0);
     unsigned char *pixels = (unsigned char *)vortTempAlloc((size_t)width * height * 4);
     for (size_t i = 0; i < (size_t)width * height; i++)
         fill(pixels + i * 4, colour);
     if (texture->flags & VORT_NOMIPMAP)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        vortUploadLevel(0, width, height, pixels);
     else
         vortBuildMipmaps(width, height, pixels);
     vortTempFree(mark);
@@ -261,12 +267,24 @@ unsigned vortScreenFormat()
     return total < 32 ? GL_RGB8 : GL_RGBA8;
 }
 
+// The screen render texture size; a screen side of one pixel, which vortNextPow2 turns into 0,
+// gets one texel.
+static int screenTexWidth()
+{
+    return atLeastOneTexel(vortScreenTexWidth);
+}
+
+static int screenTexHeight()
+{
+    return atLeastOneTexel(vortScreenTexHeight);
+}
+
 // A render texture of width x height holding zeros, with the picture's share of the screen
 // texture size as its used area.
 static void makeRenderTexture(Texture *texture, int width, int height, unsigned flags, GLenum format)
 {
-    float sScale = (float)vortScreenWidth / vortScreenTexWidth;
-    float tScale = vortScreenHeight * vortLetterbox / vortScreenTexHeight;
+    float sScale = (float)vortScreenWidth / screenTexWidth();
+    float tScale = vortScreenHeight * vortLetterbox / screenTexHeight();
     *texture = Texture{0, sScale, tScale, 1.0f, width, height, flags};
     glGenTextures(1, &texture->name);
     glBindTexture(GL_TEXTURE_2D, texture->name);
@@ -278,22 +296,10 @@ static void makeRenderTexture(Texture *texture, int width, int height, unsigned 
     vortTempFree(mark);
 }
 
-// Screen render textures need the sizes startup derives from the display.
-static bool screenSizesKnown()
-{
-    if (vortScreenTexWidth >= 1 && vortScreenTexHeight >= 1)
-        return true;
-    vortFatal("screen texture size not set");
-    return false;
-}
-
 Texture *vortScreenTexture()
 {
-    if (!screenSizesKnown())
-        return nullptr;
     Texture *texture = new Texture;
-    makeRenderTexture(texture, vortScreenTexWidth, vortScreenTexHeight, VORT_CLAMP | VORT_NOMIPMAP,
-                      vortScreenFormat());
+    makeRenderTexture(texture, screenTexWidth(), screenTexHeight(), VORT_CLAMP | VORT_NOMIPMAP, vortScreenFormat());
     vortLoadingStep();
     return texture;
 }
@@ -301,10 +307,8 @@ Texture *vortScreenTexture()
 TextureChain *vortTextureChain()
 {
     TextureChain *chain = new TextureChain{0, new Texture[VORT_CHAIN_MAX_LEVELS]};
-    if (!screenSizesKnown())
-        return chain;
     GLenum format = vortScreenFormat();
-    int w = vortScreenTexWidth, h = vortScreenTexHeight;
+    int w = screenTexWidth(), h = screenTexHeight();
     // A very wide or tall screen halves one side to nothing first; such a level would hold no texel.
     while (w + h > 5 && w >= 1 && h >= 1 && chain->count < VORT_CHAIN_MAX_LEVELS) {
         makeRenderTexture(&chain->levels[chain->count], w, h, VORT_NOMIPMAP, format);

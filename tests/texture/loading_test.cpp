@@ -284,6 +284,8 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
         {1024, 768, 0.75f, 1024, 1024, 1.0f, 0.5625f, 9, 4, 4},
         {1024, 768, 0.6666667f, 1024, 512, 1.0f, 1.0f, 9, 4, 2},
         {2, 2, 1.0f, 2, 2, 1.0f, 1.0f, 0, 0, 0},
+        // A one-pixel screen side, which vortNextPow2 turns into 0, still gets a one-texel texture.
+        {1, 1, 1.0f, 1, 1, 1.0f, 1.0f, 0, 0, 0},
         // A wide strip halves its height to nothing first: the chain stops at the last whole level.
         {4000, 256, 0.75f, 4096, 256, 4000.0f / 4096, 0.75f, 9, 16, 1},
     };
