@@ -27,6 +27,15 @@ static void setTextureMatrix(float s, float t, float r)
     glMatrixMode(GL_MODELVIEW);
 }
 
+// Switches GL_TEXTURE_2D off on units 3 down to lowest, in that order.
+static void disable2DDownTo(int lowest)
+{
+    for (int unit = 3; unit >= lowest; unit--) {
+        selectUnit(unit);
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
 static void disableCubeMap()
 {
     if (vortHasCubeMap)
@@ -135,10 +144,7 @@ void vortBindTexture(Texture *texture, unsigned flags)
 {
     if (!checkTexture(texture))
         return;
-    for (int unit = 3; unit >= 1; unit--) {
-        selectUnit(unit);
-        glDisable(GL_TEXTURE_2D);
-    }
+    disable2DDownTo(1);
     selectUnit(0);
     glDisable(GL_TEXTURE_1D);
     bindTarget(texture);
@@ -238,10 +244,7 @@ void vortBindTexturePair(Texture *textureA, unsigned flagsA, Texture *textureB, 
 {
     if (!checkTexture(textureA) || !checkTexture(textureB))
         return;
-    for (int unit = 3; unit >= 2; unit--) {
-        selectUnit(unit);
-        glDisable(GL_TEXTURE_2D);
-    }
+    disable2DDownTo(2);
     selectUnit(0);
     bindTarget(textureA);
     vortApplyTextureFlags(flagsA | textureA->flags);
