@@ -27,8 +27,12 @@ bool vortOverrideSet()
 void vortFatal(const char *text)
 {
     vortMessageSink(VORT_MESSAGE_ERROR, text);
-    if (vortOverrideSet())
-        return;
+    if (!vortOverrideSet())
+        vortFatalExit();
+}
+
+void vortFatalExit()
+{
     vortCloseWindow();
     exit(vortFatalStatus);
 }

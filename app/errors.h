@@ -17,6 +17,9 @@ extern int vortFatalStatus;
 constexpr int VORT_MESSAGE_BUFFER = 8000;
 
 void vortFatal(const char *text);
+// The end of the fatal road, for failures nothing can carry on from: restores the display and
+// exits with vortFatalStatus.
+[[noreturn]] void vortFatalExit();
 void vortFatalf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void vortWarn(const char *text);
 void vortWarnf(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -3,9 +3,6 @@
 #include "particles/scratch.h"
 
 #include "app/errors.h"
-#include "app/window.h"
-
-#include <cstdlib>
 
 alignas(16) static unsigned char arena[VORT_SCRATCH_BYTES];
 static unsigned char *top = arena;
@@ -15,8 +12,7 @@ void *vortTempAlloc(size_t size)
     top = arena + ((size_t)(top - arena) + 15) / 16 * 16;
     if ((size_t)(arena + VORT_SCRATCH_BYTES - top) < size) {
         vortFatal("out of tempmalloc");
-        vortCloseWindow();
-        exit(vortFatalStatus);
+        vortFatalExit();
     }
     unsigned char *block = top;
     top += size;

@@ -59,6 +59,13 @@ static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, i
     jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    // A corrupt header can claim any size up to 65500 a side; the padded texture of such a
+    // picture would not fit in memory, so it is refused before anything is allocated.
+    if (info.image_width > VORT_MAX_PICTURE_SIDE || info.image_height > VORT_MAX_PICTURE_SIDE) {
+        snprintf(trap.text, sizeof trap.text, "picture of %ux%u is larger than %d a side", info.image_width,
+                 info.image_height, VORT_MAX_PICTURE_SIDE);
+        longjmp(trap.escape, 1);
+    }
     // Greyscale pictures load too: the library expands them to RGB.
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);

@@ -24,6 +24,9 @@ struct TextureChain {
 // The creation flags a made texture keeps: VORT_NOMIPMAP and VORT_CUBEMAP.
 constexpr unsigned VORT_CREATION_FLAG_MASK = 0x08000020u;
 
+// Largest picture side the loader takes: a texture of twice that would not fit any adapter.
+constexpr int VORT_MAX_PICTURE_SIDE = 16384;
+
 // Maps a packed pixel (red in the low byte, alpha in the high byte) to another.
 typedef uint32_t (*VortPixelFunction)(uint32_t pixel);
 

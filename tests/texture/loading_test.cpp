@@ -47,6 +47,20 @@ void expectTexel(const unsigned char *p, int r, int g, int b, int a, int toleran
         << "," << b << "," << a;
 }
 
+// The JPEG bytes with the size fields of the first baseline frame header (FF C0) replaced.
+std::vector<unsigned char> withClaimedSize(std::vector<unsigned char> bytes, int width, int height)
+{
+    for (size_t i = 0; i + 8 < bytes.size(); i++)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = (unsigned char)(height >> 8);
+            bytes[i + 6] = (unsigned char)height;
+            bytes[i + 7] = (unsigned char)(width >> 8);
+            bytes[i + 8] = (unsigned char)width;
+            break;
+        }
+    return bytes;
+}
+
 } // namespace
 
 TEST(Startup, DefaultTexturesTakeThreeLoadingSteps)
@@ -188,6 +202,9 @@ TEST(LoadTexture, FailuresAreReportedAndGiveTheTextureUp)
     writeBytes(text, std::vector<unsigned char>{'n', 'o', 't', ' ', 'J', 'P', 'E', 'G'});
     std::string other = colourFixture("other.jpg", 8, 16, 9, 9, 9);
     std::string missing = fixturePath("missing.jpg");
+    // A damaged header claiming 65000 x 65000: the size bytes of the frame header are rewritten.
+    std::string huge = fixturePath("huge.jpg");
+    writeBytes(huge, withClaimedSize(bytes, 65000, 65000));
     struct {
         const char *colour, *alpha;
         std::string message;
@@ -198,6 +215,7 @@ TEST(LoadTexture, FailuresAreReportedAndGiveTheTextureUp)
         {truncated.c_str(), nullptr, "error reading JPEG file " + truncated + ": "},
         {text.c_str(), nullptr, "error reading JPEG file " + text + ": Not a JPEG file"},
         {good.c_str(), other.c_str(), good + " is 16x16 but its alpha picture " + other + " is 8x16"},
+        {huge.c_str(), nullptr, "error reading JPEG file " + huge + ": picture of 65000x65000 is larger than 16384"},
     };
     Override override;
     for (const auto &r : rows) {
