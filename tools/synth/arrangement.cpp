@@ -78,7 +78,7 @@ static void layKickAndBass(Song *song, int beat)
     if (!drumsPlay(p))
         return;
     song->kicks.push_back(beatFrame(beat));
-    addKick(&song->low, beatFrame(beat), 2.2f);
+    addKick(&song->low, beatFrame(beat), 2.0f);
     int octave = beat % 4 == 3 ? 12 : 0;
     float cutoff = within(p, 26.0, 35.5) ? 1000.0f : 750.0f;
     addBass(&song->low, beatFrame(beat + 0.5), beatFrame(0.3), chord.bass + octave, 0.42f, cutoff);

@@ -41,7 +41,7 @@ void addKick(Bus *bus, long start, float gain)
         float knock = 0.35f * (float)(std::sin(2.0 * SYNTH_PI * 125.0 * t) * std::exp(-t / 0.03));
         // The beater's push: a one-sided swell held for 50 ms that carries the kick below 40 Hz,
         // so the lowest spectrum bin follows the kick whatever the phase of its body.
-        float push = 0.5f * (float)(std::min(1.0, t / 0.004) * (t < 0.05 ? 1.0 : std::exp(-(t - 0.05) / 0.015)));
+        float push = 0.45f * (float)(std::min(1.0, t / 0.004) * (t < 0.05 ? 1.0 : std::exp(-(t - 0.05) / 0.015)));
         float click = 0.08f * noise.next() * (float)std::exp(-t / 0.0015);
         float s = gain * (softClip(1.5f * (body + knock + push)) + click);
         bus->add(start + i, s, s);
