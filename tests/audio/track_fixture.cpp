@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <vector>
 
-// The audio tests never reach for a real sound card, however they are started.
-static const int dummyAudio = setenv("SDL_AUDIODRIVER", "dummy", 0);
-
 static std::string freshFolder()
 {
     char pattern[] = "/tmp/vort-audio-XXXXXX";
