@@ -166,6 +166,16 @@ int vortReopenWindow(int fullscreen, int depthBits, const char *title, int x, in
     return 0;
 }
 
+void *vortWindowProcAddress(const char *name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+
+int vortCanChooseMultisample()
+{
+    return SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1) == 0;
+}
+
 const char *vortDisplayChangeName(int code)
 {
     switch (code) {

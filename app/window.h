@@ -49,6 +49,13 @@ void vortWndProc(const SDL_Event *event);
 // Hands one event to the handler of the windows.
 void vortDispatchEvent(const SDL_Event *event);
 
+// Address of a GL entry point of the current context, or null.
+void *vortWindowProcAddress(const char *name);
+
+// Whether a multisampled pixel format can be asked for: SDL takes the attributes whenever its
+// video subsystem is up. The final window sets every attribute it uses afresh.
+int vortCanChooseMultisample();
+
 // Name of a display-change result code, empty for codes outside the table.
 const char *vortDisplayChangeName(int code);
 

@@ -1,12 +1,12 @@
 // The capability check, the extension entry points and the switch to the final window. Entry
-// points come from SDL's GL loader; a missing one never stays callable as null (see skipMissing).
+// points come from the window layer's GL loader; a missing one never stays callable as null (see
+// skipMissing).
 #include "render/caps.h"
 
 #include "app/errors.h"
 #include "app/startup.h"
 #include "app/window.h"
 
-#include <SDL.h>
 #include <cstring>
 
 namespace vortgl {
@@ -30,7 +30,7 @@ PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
 
 int vortHasCubeMap = 0;
 
-void *(*vortGetProcAddress)(const char *name) = SDL_GL_GetProcAddress;
+void *(*vortGetProcAddress)(const char *name) = vortWindowProcAddress;
 
 int vortExtensionListHas(const char *extensions, const char *name)
 {
@@ -125,13 +125,6 @@ void vortCheckMultisample(const char *extensions, int platformMultisample)
     }
 }
 
-// Whether the window layer can ask for a multisampled pixel format: SDL takes the attributes
-// whenever its video subsystem is up. The final window resets every attribute it uses.
-static int platformChoosesMultisample()
-{
-    return SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1) == 0;
-}
-
 void vortCheckCaps()
 {
     const char *extensions = contextExtensions();
@@ -139,7 +132,7 @@ void vortCheckCaps()
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     vortCheckRequiredExtensions(extensions, units);
     vortFetchEntryPoints();
-    vortCheckMultisample(extensions, platformChoosesMultisample());
+    vortCheckMultisample(extensions, vortCanChooseMultisample());
     if (!vortReopenWindow(vortFullscreen, 16, vortAntiAlias ? "VORT (FSAA)" : "VORT", 0, 0, vortWndProc,
                           vortAntiAlias))
         vortFatal(vortAntiAlias ? "Multisample init failed!" : "window init failed");

@@ -32,7 +32,7 @@ extern PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
 // 1 once GL_ARB_texture_cube_map has been found.
 extern int vortHasCubeMap;
 
-// The loader every entry point is fetched through; SDL's GL loader unless a test replaces it.
+// The loader every entry point is fetched through; the window layer's unless a test replaces it.
 extern void *(*vortGetProcAddress)(const char *name);
 
 // Whether name is exactly one of the space-separated tokens of extensions (1/0). Null or empty
