@@ -10,7 +10,6 @@
 #include "tools/capture/png_writer.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
