@@ -48,22 +48,45 @@ void addKick(Bus *bus, long start, float gain)
     }
 }
 
-void addBass(Bus *bus, long start, long length, double note, float gain, float cutoffHz)
+namespace {
+// Two detuned saws through a low-pass whose cutoff falls from (base + swing) times the note's
+// cutoff to base times it, over an optional sine sub: the bass and the pluck differ only here.
+struct SawVoice {
+    double detuneA, detuneB;
+    float filterBase, filterSwing;
+    double filterTime;
+    float resonance;
+    double attack, decay, release;
+    float filterLevel, subLevel;
+};
+
+const SawVoice BASS_VOICE = {1.004, 0.996, 0.5f, 2.5f, 0.04, 0.45f, 0.003, 0.12, 0.015, 0.7f, 0.6f};
+const SawVoice PLUCK_VOICE = {1.0, 1.006, 0.4f, 3.0f, 0.05, 0.6f, 0.002, 0.18, 0.02, 1.0f, 0.0f};
+}
+
+static void addSawVoice(Bus *bus, long start, long length, double note, float gain, float cutoffHz,
+                        const SawVoice &voice, float leftGain, float rightGain)
 {
-    const double release = 0.015;
-    long n = framesInside(bus, start, length + (long)(release * SYNTH_RATE));
+    long n = framesInside(bus, start, length + (long)(voice.release * SYNTH_RATE));
     double hz = midiHz(note);
     Saw a, b;
     Svf filter;
     for (long i = 0; i < n; i++) {
         double t = seconds(i);
         if (i % RETUNE_FRAMES == 0)
-            filter.tune(cutoffHz * (0.5f + 2.5f * (float)std::exp(-t / 0.04)), 0.45f);
-        filter.run(0.5f * (a.next(hz * 1.004) + b.next(hz * 0.996)));
-        float sub = (float)std::sin(2.0 * SYNTH_PI * hz * t);
-        float s = gain * noteEnvelope(t, 0.003, 0.12, seconds(length), release) * (0.7f * filter.low + 0.6f * sub);
-        bus->add(start + i, s, s);
+            filter.tune(cutoffHz * (voice.filterBase + voice.filterSwing * (float)std::exp(-t / voice.filterTime)),
+                        voice.resonance);
+        filter.run(0.5f * (a.next(hz * voice.detuneA) + b.next(hz * voice.detuneB)));
+        float sub = voice.subLevel != 0.0f ? (float)std::sin(2.0 * SYNTH_PI * hz * t) : 0.0f;
+        float s = gain * noteEnvelope(t, voice.attack, voice.decay, seconds(length), voice.release)
+            * (voice.filterLevel * filter.low + voice.subLevel * sub);
+        bus->add(start + i, s * leftGain, s * rightGain);
     }
+}
+
+void addBass(Bus *bus, long start, long length, double note, float gain, float cutoffHz)
+{
+    addSawVoice(bus, start, length, note, gain, cutoffHz, BASS_VOICE, 1.0f, 1.0f);
 }
 
 void addHat(Bus *bus, long start, float gain, float decay, float pan, uint32_t seed)
@@ -131,19 +154,7 @@ void addPad(Bus *bus, long start, long length, const std::vector<int> &notes, fl
 
 void addPluck(Bus *bus, long start, long length, double note, float gain, float cutoffHz, float pan)
 {
-    const double release = 0.02;
-    long n = framesInside(bus, start, length + (long)(release * SYNTH_RATE));
-    double hz = midiHz(note);
-    Saw a, b;
-    Svf filter;
-    for (long i = 0; i < n; i++) {
-        double t = seconds(i);
-        if (i % RETUNE_FRAMES == 0)
-            filter.tune(cutoffHz * (0.4f + 3.0f * (float)std::exp(-t / 0.05)), 0.6f);
-        filter.run(0.5f * (a.next(hz) + b.next(hz * 1.006)));
-        float s = gain * noteEnvelope(t, 0.002, 0.18, seconds(length), release) * filter.low;
-        bus->add(start + i, s * (1.0f - pan) * 0.5f, s * (1.0f + pan) * 0.5f);
-    }
+    addSawVoice(bus, start, length, note, gain, cutoffHz, PLUCK_VOICE, (1.0f - pan) * 0.5f, (1.0f + pan) * 0.5f);
 }
 
 void addLead(Bus *bus, long start, long length, double note, float gain)
