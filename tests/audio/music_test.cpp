@@ -65,27 +65,39 @@ TEST_F(MusicTest, FrozenClockHoldsItsPositionAndReplaysFromIt)
     EXPECT_GT(frozen[3], 0.1f);
 }
 
+// The millisecond targets are truncated, not rounded: 1.0625 patterns is 6035.50 ms.
 TEST_F(MusicTest, FreezeValueOfTheFrozenModeIsReturnedUnchanged)
 {
     playTrack(2.0, 1);
     vortUseVirtualTime(0);
-    vortFreezeTime = 2.5f;
-    EXPECT_EQ(vortMusicTime(), 2.5f);
-    EXPECT_EQ(vortMusicTime(), 2.5f);
-    // 16 x 2.5 / 169 x 60000 = 14201.18 ms, wrapped into the 2-second looping track.
-    EXPECT_EQ(vortStreamGetTime(vortMusicStream), 14201 % 2000);
+    struct Case {
+        float freeze;
+        int ms;
+    } cases[] = {{2.5f, 14201}, {1.0625f, 6035}};
+    for (const Case &c : cases) {
+        vortFreezeTime = c.freeze;
+        EXPECT_EQ(vortMusicTime(), c.freeze);
+        EXPECT_EQ(vortMusicTime(), c.freeze);
+        // Wrapped into the 2-second looping track.
+        EXPECT_EQ(vortStreamGetTime(vortMusicStream), c.ms % 2000) << c.freeze;
+    }
 }
 
 TEST_F(MusicTest, SeekMovesTheStreamByWholeMilliseconds)
 {
-    playTrack(2.0, 1);
-    vortMusicSeek(0.25f);
-    EXPECT_EQ(vortStreamGetTime(vortMusicStream), (int)(16.0 * 0.25 / 169.0 * 60000.0));
-    vortMusicSeek(0.0f);
-    EXPECT_EQ(vortMusicTime(), 0.0f);
-    vortFreezeTime = 0.0f;
+    playTrack(8.0, 0);
+    struct Case {
+        float patterns;
+        int ms;
+    } cases[] = {{0.25f, 1420}, {1.0625f, 6035}, {-0.5f, 0}, {0.0f, 0}};
+    for (const Case &c : cases) {
+        vortMusicSeek(c.patterns);
+        EXPECT_EQ(vortStreamGetTime(vortMusicStream), c.ms) << c.patterns;
+    }
+    EXPECT_EQ(vortMusicTime(), 0.0f) << "seeking to 0 restarts the show";
+    vortFreezeTime = 0.5f;
     vortMusicSeek(0.1f);
-    EXPECT_EQ(vortFreezeTime, 0.0f);
+    EXPECT_EQ(vortFreezeTime, 0.5f) << "seeking leaves the frozen position alone";
 }
 
 TEST_F(MusicTest, LoopingStreamWrapsSampleExactlyAndNeverEnds)
