@@ -69,22 +69,12 @@ struct DeviceLock {
 };
 }
 
-static int fail(int code)
+// Records the error code and hands back the failing call's result.
+template <typename T>
+static T failWith(int code, T result)
 {
     lastError = code;
-    return 0;
-}
-
-static int failChannel(int code)
-{
-    lastError = code;
-    return -1;
-}
-
-static SoundStream *failStream(int code)
-{
-    lastError = code;
-    return nullptr;
+    return result;
 }
 
 static double framesPerCount()
@@ -184,14 +174,14 @@ static bool openDevice(int rate)
 int vortSoundInit(int rate, int channelCount, unsigned)
 {
     if (initialised)
-        return fail(VORT_SOUND_ALREADY_INITIALISED);
+        return failWith(VORT_SOUND_ALREADY_INITIALISED, 0);
     if (rate <= 0 || channelCount <= 0)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     mixRate = rate;
     channels.assign(channelCount, nullptr);
     if (!useVirtualOutput && !openDevice(rate)) {
         channels.clear();
-        return fail(VORT_SOUND_OUTPUT_FAILED);
+        return failWith(VORT_SOUND_OUTPUT_FAILED, 0);
     }
     initialised = true;
     return 1;
@@ -277,7 +267,7 @@ static double framesAt(double milliseconds)
 int vortStreamGetTime(SoundStream *s)
 {
     if (!s)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     // The small bias keeps a position set in whole milliseconds reading back unchanged.
     return (int)(streamFrame(s, shownFrames(s)) * 1000.0 / mixRate + 1e-6);
 }
@@ -285,7 +275,7 @@ int vortStreamGetTime(SoundStream *s)
 int vortStreamSetTime(SoundStream *s, int milliseconds)
 {
     if (!s)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     placeStream(s, streamFrame(s, framesAt(milliseconds)));
     return 1;
 }
@@ -308,13 +298,13 @@ void vortSoundSetVirtualTime(double milliseconds)
 SoundStream *vortStreamOpen(const char *data, unsigned mode, int offset, int length)
 {
     if (!initialised)
-        return failStream(VORT_SOUND_NOT_INITIALISED);
+        return failWith<SoundStream *>(VORT_SOUND_NOT_INITIALISED, nullptr);
     if (!data || !(mode & VORT_STREAM_MEMORY) || offset < 0 || length <= offset)
-        return failStream(VORT_SOUND_INVALID_PARAMETER);
+        return failWith<SoundStream *>(VORT_SOUND_INVALID_PARAMETER, nullptr);
     SoundStream *s = new SoundStream;
     if (!vortDecodeMp3((const unsigned char *)data + offset, (size_t)(length - offset), mixRate, &s->pcm)) {
         delete s;
-        return failStream(VORT_SOUND_UNKNOWN_FORMAT);
+        return failWith<SoundStream *>(VORT_SOUND_UNKNOWN_FORMAT, nullptr);
     }
     s->frames = (int64_t)(s->pcm.size() / 2);
     s->loop = (mode & VORT_STREAM_LOOP) != 0;
@@ -324,7 +314,7 @@ SoundStream *vortStreamOpen(const char *data, unsigned mode, int offset, int len
 int vortStreamSetEndCallback(SoundStream *s, VortStreamCallback callback, int user)
 {
     if (!s)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     DeviceLock lock;
     s->onEnd = callback;
     s->endUser = user;
@@ -336,7 +326,7 @@ int vortStreamSetEndCallback(SoundStream *s, VortStreamCallback callback, int us
 int vortStreamSetSyncCallback(SoundStream *s, VortStreamCallback, int)
 {
     if (!s)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     return 1;
 }
 
@@ -357,7 +347,7 @@ int vortSoundSetPaused(int channel, int paused)
 {
     SoundStream *s = streamOn(channel);
     if (!s)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     // Starting anew from the frames not yet handed over: the clock picks up where the data does.
     if (s->paused && !paused)
         placeStream(s, (double)s->cursor);
@@ -369,12 +359,12 @@ int vortSoundSetPaused(int channel, int paused)
 int vortStreamPlay(int channel, SoundStream *s, void *dspUnit, int paused)
 {
     if (!initialised)
-        return failChannel(VORT_SOUND_NOT_INITIALISED);
+        return failWith(VORT_SOUND_NOT_INITIALISED, -1);
     if (!s || dspUnit || channel >= (int)channels.size())
-        return failChannel(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, -1);
     int slot = channel >= 0 ? channel : freeChannel();
     if (slot < 0)
-        return failChannel(VORT_SOUND_NO_CHANNEL);
+        return failWith(VORT_SOUND_NO_CHANNEL, -1);
     {
         DeviceLock lock;
         if (s->channel >= 0)
@@ -391,7 +381,7 @@ int vortStreamPlay(int channel, SoundStream *s, void *dspUnit, int paused)
 int vortStreamClose(SoundStream *s)
 {
     if (!s)
-        return fail(VORT_SOUND_INVALID_PARAMETER);
+        return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     {
         DeviceLock lock;
         if (s->channel >= 0)
