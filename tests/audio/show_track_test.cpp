@@ -1,10 +1,11 @@
 // The show's track as the build renders it (data/Bass2.mp3 in the run-time folder), played through
 // the music layer: its length, and the low spectrum bins that the scenes read swinging with the
-// kick from pattern 12 on.
+// kick from pattern 12 on; and the generator giving the same samples on every run.
 #include "app/startup.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
 #include "tests/audio/track_fixture.h"
+#include "tools/synth/arrangement.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -51,4 +52,15 @@ TEST_F(MusicTest, LowBinsRiseOnEveryKickAndFallBetween)
         EXPECT_GT(*std::max_element(frames.begin(), frames.begin() + 3), 0.5f) << "kick of beat " << beat;
         EXPECT_LT(*std::min_element(frames.begin() + 3, frames.end()), 0.2f) << "after the kick of beat " << beat;
     }
+}
+
+// The build renders the track afresh each time: a second render in the same process must give the
+// same samples, so no generator state outlives a render.
+TEST(ShowTrackGenerator, RendersTheSameSamplesEveryRun)
+{
+    Bus first = renderSong(3.0), second = renderSong(3.0);
+    ASSERT_EQ(first.frames(), 3 * 44100);
+    EXPECT_EQ(first.left, second.left);
+    EXPECT_EQ(first.right, second.right);
+    EXPECT_GT(*std::max_element(first.left.begin(), first.left.end()), 0.1f) << "the intro is not silent";
 }
