@@ -6,16 +6,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
-// Opens the file and seeks to its end; the length is -1 when the file cannot be opened or has no
-// length to seek to (a folder).
+// Opens the file and seeks to its end; the length is -1 when the file cannot be opened or is not
+// a regular file (a folder opens, and claims the largest length there is).
 static FILE *openAtEnd(const char *path, long *length)
 {
     FILE *file = fopen(path, "rb");
     *length = -1;
     if (!file)
         return nullptr;
-    if (fseek(file, 0, SEEK_END) == 0)
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && fseek(file, 0, SEEK_END) == 0)
         *length = ftell(file);
     return file;
 }
