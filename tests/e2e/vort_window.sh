@@ -7,6 +7,8 @@ build=$1
 ensure_display "$@"
 export SDL_AUDIODRIVER=dummy
 fail=0
+# The show starts full screen in the desktop mode (1280x1024 on our virtual X server).
+mode=$(xdotool getdisplaygeometry | tr ' ' x)
 
 run_and_end() {
   local how=$1
@@ -17,8 +19,8 @@ run_and_end() {
   fi
   local geometry
   geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
-  if [ "$geometry" != "1280x1024" ]; then
-    echo "FAIL ($how): window geometry $geometry, expected the mode size 1280x1024"; fail=1
+  if [ "$geometry" != "$mode" ]; then
+    echo "FAIL ($how): window geometry $geometry, expected the mode size $mode"; fail=1
   fi
   if [ "$how" = close ]; then
     "$build/vort-xclose" "$id"
