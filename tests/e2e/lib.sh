@@ -8,10 +8,12 @@ ensure_display() {
 }
 
 # Prints the id of the visible window titled exactly "VORT" once it has stayed the same for a
-# second (the probe window comes and goes first); fails after about 30 seconds.
+# second (the probe window comes and goes first); fails after about 60 seconds, or at once when
+# process $1 has ended.
 wait_for_final_window() {
-  local last="" id
-  for _ in $(seq 1 60); do
+  local pid=$1 last="" id
+  for _ in $(seq 1 120); do
+    kill -0 "$pid" 2>/dev/null || return 1
     id=$(xdotool search --onlyvisible --name '^VORT$' 2>/dev/null | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then
       echo "$id"

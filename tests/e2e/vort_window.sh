@@ -7,15 +7,19 @@ build=$1
 ensure_display "$@"
 export SDL_AUDIODRIVER=dummy
 fail=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 # The show starts full screen in the desktop mode (1280x1024 on our virtual X server).
 mode=$(xdotool getdisplaygeometry | tr ' ' x)
 
 run_and_end() {
   local how=$1
-  "$build/vort" & local pid=$!
+  "$build/vort" 2>"$log" & local pid=$!
   local id
-  if ! id=$(wait_for_final_window); then
-    echo "FAIL ($how): no window titled VORT"; kill -9 $pid; fail=1; return
+  if ! id=$(wait_for_final_window $pid); then
+    kill -9 $pid 2>/dev/null
+    wait_exit $pid 1
+    echo "FAIL ($how): no window titled VORT (exit status $exit_status); vort said:"; cat "$log"; fail=1; return
   fi
   local geometry
   geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
