@@ -3,6 +3,7 @@
 #include "render/caps.h"
 
 #include "app/startup.h"
+#include "app/window.h"
 #include "render/render_state.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/message_catcher.h"
@@ -145,7 +146,7 @@ static void *partialLoader(const char *name)
     for (const std::string &m : missing)
         if (m == name)
             return nullptr;
-    return SDL_GL_GetProcAddress(name);
+    return vortWindowProcAddress(name);
 }
 
 // Swaps the entry-point loader for a partial one and fetches the real ones back afterwards.
@@ -153,7 +154,7 @@ class MissingEntryPoints : public RenderGL {
 protected:
     void TearDown() override
     {
-        vortGetProcAddress = SDL_GL_GetProcAddress;
+        vortGetProcAddress = vortWindowProcAddress;
         vortFetchEntryPoints();
         vortInitGlsl();
         RenderGL::TearDown();
