@@ -3,6 +3,9 @@
 
 #include <GL/gl.h>
 
+float showTimeStep = 0.0f;
+float flashLevel = 0.0f;
+
 void drawShowFrame()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
