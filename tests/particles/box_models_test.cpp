@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -115,6 +116,65 @@ TEST_F(BoxModelTest, SwellFollowsTimeAndBass)
             ASSERT_NEAR(box.c[1], 1.45f * (1.0f + c.swell * size), 1e-5f) << "t " << c.t << ", bass " << c.bass;
         }
     }
+}
+
+// Half-extents of one run of boxes: base + scale * table[offset[axis] + 3k].
+struct TableUse {
+    const char *name;
+    int firstCall, calls, firstBox, boxes;
+    float base[3], scale[3];
+    int offset[3];
+};
+
+// Reads every table entry back from the half-extents; where groups share entries (as the offsets
+// make them) the values must agree. Returns how many entries were read more than once.
+int checkOneTable(const std::vector<RecordedBatch> &batches, const std::vector<TableUse> &uses)
+{
+    std::map<int, float> table;
+    int shared = 0;
+    for (const TableUse &use : uses) {
+        std::vector<Box> boxes = group(batches, use.firstCall, use.calls);
+        for (int k = use.firstBox; k < use.firstBox + use.boxes; k++) {
+            for (int axis = 0; axis < 3; axis++) {
+                float value = (boxes[k].h[axis] - use.base[axis]) / use.scale[axis];
+                EXPECT_GE(value, -1e-4f) << use.name << " box " << k << " axis " << axis;
+                EXPECT_LE(value, 1.0006f) << use.name << " box " << k << " axis " << axis;
+                int index = use.offset[axis] + 3 * k;
+                auto [entry, fresh] = table.insert({index, value});
+                if (!fresh) {
+                    shared++;
+                    EXPECT_NEAR(entry->second, value, 1e-4f) << use.name << " box " << k << " axis " << axis;
+                }
+            }
+        }
+    }
+    return shared;
+}
+
+TEST_F(BoxModelTest, HalfExtentsReadTheirTables)
+{
+    const std::vector<TableUse> tankUses = {
+        {"left track", LEFT_TRACK, 2, 0, 256, {0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f}, {0, 1, 2}},
+        {"right track", RIGHT_TRACK, 2, 0, 256, {0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f}, {128, 129, 130}},
+        {"hull", HULL, 2, 0, 256, {0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}, {256, 257, 258}},
+        {"deck", DECK, 1, 0, 128, {0.25f, 0.025f, 0.25f}, {0.25f, 0.1f, 0.25f}, {256, 257, 258}},
+        {"end plates", PLATES, 1, 0, 128, {0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}, {512, 513, 514}},
+        {"turret", TURRET, 4, 0, 512, {0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f}, {256, 257, 258}},
+    };
+    // The groups overlap in R: the right track starts inside the left one; hull, deck, turret and
+    // end plates share entries.
+    EXPECT_GT(checkOneTable(tank(0.4f, 0.0f, 0.0f), tankUses), 1500);
+
+    const std::vector<TableUse> helicopterUses = {
+        {"fuselage", 0, 2, 0, 256, {0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}, {132, 833, 283}},
+        {"main hub", 2, 1, 0, 32, {0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f}, {129, 825, 512}},
+        {"low pods", 3, 1, 1, 31, {0.1f, 0.1f, 0.5f}, {0.1f, 0.1f, 0.4f}, {1292, 1833, 1834}},
+        {"high pods", 3, 1, 32, 32, {0.2f, 0.2f, 0.3f}, {0.2f, 0.2f, 0.3f}, {1292, 1833, 1834}},
+        {"tail boom", 4, 1, 0, 64, {0.15f, 0.15f, 0.15f}, {0.15f, 0.15f, 0.15f}, {2148, 1222, 2414}},
+        {"tail hub", 6, 1, 0, 16, {0.05f, 0.05f, 0.05f}, {0.05f, 0.05f, 0.05f}, {129, 825, 512}},
+    };
+    // The hubs share all their tail entries, the fuselage meets the main hub and the pods.
+    EXPECT_GT(checkOneTable(helicopter(0.4f, 0.0f), helicopterUses), 100);
 }
 
 // Distance of (y, z) from the track loop: runs at y 0 and 1 from z -2 to 2, half-circles of
