@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+extern "C" {
 #include <mpeg2dec/mpeg2.h>
+}
 
 struct Texture;
 
@@ -35,8 +37,11 @@ struct VideoClip {
 // Reads the whole clip file and makes its decoder; draws one loading-bar frame. The show always
 // passes streamFromDisk 0; clips are read whole whatever it says.
 VideoClip *vortVideoOpen(const char *path, int streamFromDisk);
-// Decodes until one picture is complete or the stream ends or turns out invalid.
+// Decodes until one picture is ready to show or the stream ends or turns out invalid. The first
+// picture after a start is shown together with the second, so it takes two complete pictures.
 void vortVideoDecode(VideoClip *clip);
+// Back to the first picture: the decoder starts over, expecting a new sequence.
+void vortVideoRewind(VideoClip *clip);
 // Brings the texture up to date with the clip at the current vortTicks time, at the clip's own
 // framesPerSecond. border frames the picture with one black, transparent texel; catchUp decodes
 // as many pictures as the elapsed time calls for (otherwise at most one per update);
