@@ -36,13 +36,17 @@ struct Override {
     ~Override() { unsetenv("FUCK_VORT"); }
 };
 
+// A fatal message that nothing expected ends the test program with a failing status, not with the
+// show's 0, which would read as a pass.
 class Video : public testing::Test {
 protected:
     void SetUp() override
     {
         openTestContext();
         vortUseVirtualTime(START);
+        vortFatalStatus = 1;
     }
+    void TearDown() override { vortFatalStatus = 0; }
     void at(unsigned ms) { vortSetVirtualTicks(ms); }
 };
 
@@ -386,11 +390,14 @@ TEST_F(Video, TruncatedClipLoopsWithoutReadingPastItsData)
 
 class VideoGarbage : public Video, public testing::WithParamInterface<int> {};
 
-// Start codes with random bytes between them: the decoder calls the data invalid; the texture is
-// never written. Without rewinding on invalid data the status stays; with it the clip starts over.
-TEST_P(VideoGarbage, InvalidDataIsReportedAndNothingIsShown)
+// Start codes with random bytes between them: the decoder calls the data invalid at once. With
+// rewinding on invalid data every update starts over and nothing is shown. Without it the status
+// stays until an end code, whose picture is then due: here a garbage sequence claims 2384 x 896,
+// so the only upload ever tried is refused with the size message and the texture stays as it was.
+TEST_P(VideoGarbage, InvalidDataIsReportedAndNeverReachesTheTexture)
 {
     int rewindOnInvalid = GetParam();
+    Override override;
     std::string path = writeFixture("garbage.mpg", garbageWithStartCodes());
     VideoClip *clip = vortVideoOpen(path.c_str(), 0);
     Texture *texture = markedTexture(W, H);
@@ -398,6 +405,7 @@ TEST_P(VideoGarbage, InvalidDataIsReportedAndNothingIsShown)
     vortVideoDecode(clip);
     EXPECT_TRUE(clip->status == VORT_VIDEO_INVALID || clip->status == VORT_VIDEO_INVALID_END) << clip->status;
     vortVideoRewind(clip);
+    MessageCatcher catcher;
     unsigned now = START;
     for (int i = 0; i < 50; i++, now += PERIOD) {
         at(now);
@@ -408,6 +416,10 @@ TEST_P(VideoGarbage, InvalidDataIsReportedAndNothingIsShown)
             ASSERT_NE(clip->status, VORT_VIDEO_PLAYING) << "update " << i;
         }
     }
+    std::vector<std::string> refused;
+    if (!rewindOnInvalid)
+        refused.assign(25, "erreur: ur texture too small for ur videoz (2384x896 vs 256x128)");
+    EXPECT_EQ(catcher.texts(), refused);
     EXPECT_TRUE(textureImage(texture) == before);
 }
 
