@@ -44,6 +44,7 @@ static bool feedChunk(VideoClip *clip)
     return true;
 }
 
+// A clip without a decoder (see VideoClip) never decodes, rewinds or shows anything.
 void vortVideoDecode(VideoClip *clip)
 {
     if (!clip->decoder)
@@ -93,7 +94,8 @@ void vortVideoRewind(VideoClip *clip)
     clip->readOffset = 0;
     clip->status = VORT_VIDEO_PLAYING;
     clip->lastTime = 0.0f;
-    mpeg2_reset(clip->decoder, 1);
+    if (clip->decoder)
+        mpeg2_reset(clip->decoder, 1);
 }
 
 // Decodes up to count pictures, fewer when the stream ends on the way: its last picture stays

@@ -24,11 +24,11 @@ enum VortVideoStatus {
 
 // One clip: its compressed bytes, its decoder and its pacing. Made by vortVideoOpen, never freed.
 struct VideoClip {
-    mpeg2dec_t *decoder;
+    mpeg2dec_t *decoder;       // null only when the override let a failed allocation pass
     const mpeg2_info_t *info;  // the decoder's own record: sequence size, picture to display
     int lastState;             // the last parser state the decoder returned
     unsigned char *data;       // the whole clip file
-    int dataSize;
+    int dataSize;              // bytes in data
     int readOffset;            // bytes already handed to the decoder
     float lastTime;            // millisecond time slot of the current picture; 0 = no picture yet
     int status;                // a VortVideoStatus
@@ -37,14 +37,16 @@ struct VideoClip {
 // Reads the whole clip file and makes its decoder; draws one loading-bar frame. The show always
 // passes streamFromDisk 0; clips are read whole whatever it says.
 VideoClip *vortVideoOpen(const char *path, int streamFromDisk);
-// Decodes until one picture is ready to show or the stream ends or turns out invalid. The first
-// picture after a start is shown together with the second, so it takes two complete pictures.
+// Decodes until one picture is ready to show or the stream ends or turns out invalid. The decoder
+// holds a stream's first picture back until the second is complete, so the first call after a
+// start decodes two.
 void vortVideoDecode(VideoClip *clip);
 // Back to the first picture: the decoder starts over, expecting a new sequence.
 void vortVideoRewind(VideoClip *clip);
 // Brings the texture up to date with the clip at the current vortTicks time, at the clip's own
 // framesPerSecond. border frames the picture with one black, transparent texel; catchUp decodes
 // as many pictures as the elapsed time calls for (otherwise at most one per update);
-// rewindOnInvalid restarts the clip on invalid data instead of waiting for its end.
+// rewindOnInvalid restarts the clip on invalid data instead of waiting for its end. A texture
+// smaller than the picture is a fatal error; under the override it is left alone.
 void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, int border, int catchUp,
                      int rewindOnInvalid);
