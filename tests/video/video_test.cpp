@@ -183,7 +183,7 @@ TEST_F(Video, FirstPictureComesFromTheFirstUpdateAndPicturesAreRedGreenBlueZero)
     vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
     EXPECT_EQ(clip->lastTime, (float)START);
     Image shown = textureImage(texture);
-    EXPECT_EQ(shown, pictures[0]);
+    EXPECT_TRUE(shown == pictures[0]);
     // The flag clip's sky is drawn in (70, 96, 140) at its top left corner.
     EXPECT_NEAR(shown[0], 70, 6);
     EXPECT_NEAR(shown[1], 96, 6);
