@@ -100,10 +100,6 @@ static const GLuint *identityIndices(BatchTables *tables, int count)
     if (count > tables->indexCount) {
         free(tables->indices);
         tables->indices = (GLuint *)malloc(sizeof(GLuint) * count);
-        if (!tables->indices) {
-            vortFatal("out of memory");
-            vortFatalExit();
-        }
         for (int k = 0; k < count; k++)
             tables->indices[k] = (GLuint)k;
         tables->indexCount = count;
