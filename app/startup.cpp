@@ -1,4 +1,4 @@
-// Startup order, frame loop and shutdown of the show, and the engine-wide display globals.
+// Startup order, frame loop and shutdown of the show, and the engine-wide run-state globals.
 // Calls down into every subsystem; nothing below calls back up except through vortQuit.
 #include "app/startup.h"
 
@@ -21,25 +21,11 @@ int vortFullscreen = 0;
 int vortLoop = 0;
 int vortAntiAlias = 0;
 int vortDisplayMode = -1;
-int vortScreenWidth = 0;
-int vortScreenHeight = 0;
-float vortAspect = 1.2f;
-float vortLetterbox = 0.75f;
-int vortScreenTexWidth = 0;
-int vortScreenTexHeight = 0;
 std::atomic<int> vortQuit{0};
 int vortShowStarted = 0;
 Texture *vortWhiteTexture = nullptr;
 
 const char *const VORT_MUSIC_FILE = "data/Bass2.mp3";
-
-int vortNextPow2(int n)
-{
-    for (int i = 0; i < 16; i++)
-        if ((1 << i) < n && n <= (1 << (i + 1)))
-            return 1 << (i + 1);
-    return 0;
-}
 
 void vortSetDefaults()
 {
@@ -60,8 +46,8 @@ void vortOpenDisplay()
 {
     if (!vortOpenWindow(vortFullscreen, 16, "VORT", 0, 0, vortWndProc))
         vortFatal("Error occured while creating a window!");
-    vortScreenTexWidth = vortNextPow2(vortScreenWidth);
-    vortScreenTexHeight = vortNextPow2((int)(vortScreenHeight * vortLetterbox));
+    vortSizeScreenTextures();
+    vortCheckScreenSize();
     vortCheckCaps();
     vortCheckFramebuffer();
     vortCreateDefaultTextures();

@@ -3,6 +3,7 @@
 // lives until the process exits.
 #include "texture/image_loading.h"
 
+#include "app/display.h"
 #include "app/errors.h"
 #include "app/startup.h"
 #include "particles/scratch.h"
@@ -287,7 +288,8 @@ static int screenTexHeight()
 }
 
 // A render texture of width x height holding zeros, with the picture's share of the screen
-// texture size as its used area.
+// texture size as its used area. The zeros come from the heap, not the scratch arena: a 4096 x
+// 4096 image alone is twice the arena. Untouched zeroed pages cost the system nothing to read.
 static void makeRenderTexture(Texture *texture, int width, int height, unsigned flags, GLenum format)
 {
     float sScale = (float)vortScreenWidth / screenTexWidth();
@@ -295,12 +297,13 @@ static void makeRenderTexture(Texture *texture, int width, int height, unsigned 
     *texture = Texture{0, sScale, tScale, 1.0f, width, height, flags};
     glGenTextures(1, &texture->name);
     glBindTexture(GL_TEXTURE_2D, texture->name);
-    void *mark = vortTempAlloc(0);
-    size_t bytes = (size_t)width * height * 4;
-    void *zeros = vortTempAlloc(bytes);
-    memset(zeros, 0, bytes);
+    void *zeros = calloc((size_t)width * height, 4);
+    if (!zeros) {
+        vortFatalf("out of memory for a %ix%i render texture", width, height);
+        return;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
-    vortTempFree(mark);
+    free(zeros);
 }
 
 Texture *vortScreenTexture()

@@ -306,6 +306,8 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
         {1, 1, 1.0f, 1, 1, 1.0f, 1.0f, 0, 0, 0},
         // A wide strip halves its height to nothing first: the chain stops at the last whole level.
         {4000, 256, 0.75f, 4096, 256, 4000.0f / 4096, 0.75f, 9, 16, 1},
+        // 4K at 16:9: each 4096 x 4096 level 0 alone is twice the scratch arena.
+        {3840, 2160, 1.0f, 4096, 4096, 0.9375f, 2160.0f / 4096, 11, 4, 4},
     };
     int saved[4] = {vortScreenWidth, vortScreenHeight, vortScreenTexWidth, vortScreenTexHeight};
     float savedLetterbox = vortLetterbox;
@@ -314,8 +316,7 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
         vortScreenWidth = c.screenW;
         vortScreenHeight = c.screenH;
         vortLetterbox = c.letterbox;
-        vortScreenTexWidth = vortNextPow2(c.screenW);
-        vortScreenTexHeight = vortNextPow2((int)(c.screenH * c.letterbox));
+        vortSizeScreenTextures();
         Texture *screen = vortScreenTexture();
         EXPECT_EQ(screen->width, c.texW);
         EXPECT_EQ(screen->height, c.texH);

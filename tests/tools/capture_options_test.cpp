@@ -59,7 +59,7 @@ TEST(CaptureOptions, AcceptedForms)
 TEST(CaptureOptions, RefusedForms)
 {
     const char *bad[] = {
-        "--mode 1024", "--mode 1024x768x", "--mode 0x0", "--mode axb", "--aspect 5:4", "--at",
+        "--mode 1024", "--mode 1024x768x", "--mode 0x0", "--mode axb", "--mode 70000x100", "--aspect 5:4", "--at",
         "--at 1,,2", "--at -1", "--at 1x", "--fps 0", "--fps -30", "--fps nan", "--preroll -1",
         "--from 5 --to 5", "--from 6 --to 5", "--from -1 --to 2", "--at 1 --from 0 --to 2",
         "--out", "--frobnicate", "--to 1e999",

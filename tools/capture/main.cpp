@@ -29,6 +29,24 @@ static double patternsToMs(double patterns)
     return patterns * 16.0 / VORT_MUSIC_BPM * 60000.0;
 }
 
+static double msToPatterns(double ms)
+{
+    return ms / 60000.0 * VORT_MUSIC_BPM / 16.0;
+}
+
+// Puts the music, and the timer the clips pace by, at the first whole millisecond whose clock
+// reading is at least `patterns`: a frame is never drawn before its moment, so a time window that
+// opens at that moment is open in it. The clock reads whole milliseconds as a float, which can
+// fall just short when the moment itself is a whole millisecond; the next one is then taken.
+static void placeMusic(double patterns)
+{
+    int ms = (int)std::ceil(patternsToMs(patterns));
+    vortMusicSetVirtualPosition(ms);
+    if (vortMusicTime() < patterns)
+        vortMusicSetVirtualPosition(++ms);
+    vortSetVirtualTicks((unsigned)ms);
+}
+
 // Everything the show needs before its first frame, with the clock and display made virtual.
 static void startEngine(const CaptureOptions &options)
 {
@@ -57,16 +75,16 @@ struct FrameSink {
     long drawn = 0;
 };
 
-// Draws the frame at a music position; writes it to path when path is not empty.
-static void drawAt(FrameSink *sink, double ms, const std::string &path)
+// Draws the frame at a music position in patterns; writes it to path when path is not empty.
+static void drawAt(FrameSink *sink, double patterns, const std::string &path)
 {
-    vortSetVirtualTicks((unsigned)ms);
-    vortMusicSetVirtualPosition(ms);
+    placeMusic(patterns);
     drawShowFrame();
     sink->drawn++;
     if (sink->options.spectrum) {
         vortSpectrumUpdate();
-        printf("%.6f,%.6f,%.6f,%.6f,%.6f\n", vortMusicTime(), vortSpectrum[0], vortSpectrum[1],
+        // Nine decimals show the float position exactly enough to tell a moment from the one before.
+        printf("%.9f,%.6f,%.6f,%.6f,%.6f\n", vortMusicTime(), vortSpectrum[0], vortSpectrum[1],
                vortSpectrum[2], vortSpectrum[3]);
     }
     if (!path.empty()) {
@@ -95,7 +113,7 @@ static void drawStretch(FrameSink *sink, double fromMs, double toMs, const char 
             snprintf(name, sizeof name, pattern, n);
             path = sink->options.outDir + "/" + name;
         }
-        drawAt(sink, ms, path);
+        drawAt(sink, msToPatterns(ms), path);
     }
 }
 
@@ -111,7 +129,7 @@ static void drawMoments(FrameSink *sink)
         preroll(sink, t);
         char name[64];
         snprintf(name, sizeof name, "at_%.4f.png", t);
-        drawAt(sink, patternsToMs(t), sink->options.outDir.empty() ? "" : sink->options.outDir + "/" + name);
+        drawAt(sink, t, sink->options.outDir.empty() ? "" : sink->options.outDir + "/" + name);
     }
 }
 

@@ -32,11 +32,13 @@ static bool parseNumber(const char *text, double *value)
     return end != text && *end == '\0' && *value == *value && *value < 1e9 && *value > -1e9;
 }
 
+// Sizes beyond what GL draws are refused by the engine's own size check, with the adapter's limits;
+// this bound only keeps the numbers within the engine's power-of-two sizes.
 static bool parseMode(const char *text, CaptureOptions *options)
 {
     int w = 0, h = 0;
     char tail = 0;
-    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384)
+    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 65536 || h > 65536)
         return false;
     options->width = w;
     options->height = h;
