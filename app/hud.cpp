@@ -37,8 +37,7 @@ std::string vortHudText(float position, bool frozen, int framesPerSecond, float 
     return text;
 }
 
-// Frames drawn within the last second.
-static int countFrame()
+int vortHudCountFrame()
 {
     unsigned now = vortTicks();
     frameTimes.push_back(now);
@@ -124,20 +123,19 @@ static void endOverlay(GLint activeUnit)
 
 void vortDrawHud()
 {
-    int framesPerSecond = countFrame();
+    int framesPerSecond = vortHudCountFrame();
     if (!vortHudOn)
-        return;
-    if (!fontTried) {
-        fontTried = true;
-        hudFont = vortLoadFont(HUD_FONT, hudPixelHeight());
-    }
-    if (!hudFont)
         return;
     // Frozen, the clock would sleep again to report the position it holds; the overlay reads it.
     bool frozen = vortFreezeTime != 0.0f;
     float position = frozen ? vortFreezeTime : vortMusicTime();
     GLint activeUnit;
     beginOverlay(&activeUnit);
-    drawPanel(vortHudText(position, frozen, framesPerSecond, vortMusicLoopStart, vortMusicLoopEnd));
+    if (!fontTried) {
+        fontTried = true;
+        hudFont = vortLoadFont(HUD_FONT, hudPixelHeight());
+    }
+    if (hudFont)
+        drawPanel(vortHudText(position, frozen, framesPerSecond, vortMusicLoopStart, vortMusicLoopEnd));
     endOverlay(activeUnit);
 }

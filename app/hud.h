@@ -13,6 +13,9 @@ extern int vortHudOn;
 // the clock and the loop (off when loopEnd is 0).
 std::string vortHudText(float position, bool frozen, int framesPerSecond, float loopStart, float loopEnd);
 
+// Counts a frame drawn now (vortTicks) and returns the frames drawn within the last second.
+int vortHudCountFrame();
+
 // Counts the frame just drawn towards the frame rate and, when the overlay is on, draws it over
 // the window picture, leaving the GL state as it found it. The font is read at the first use.
 void vortDrawHud();
