@@ -17,8 +17,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 // The text font of every control: Helvetica at 11 pixels, near the 8-point sans serif the
@@ -172,6 +174,9 @@ int vortRunSetupDialog()
                         "To render the show without one, use vort-capture.\n");
         exit(VORT_NO_DISPLAY_STATUS);
     }
+    // FLTK switches the character type locale to the user's when it opens the display; the show's
+    // windows keep the one the process started with (it decides how their titles are encoded).
+    std::string locale = setlocale(LC_CTYPE, nullptr);
     vortCreateSetupDialog(&dialog, &vortDialogTemplate101);
     vortSetupDialogInit(&dialog, vortReadDisplayMode);
     SetupWindow *window = makeWindow(&vortDialogTemplate101);
@@ -187,5 +192,6 @@ int vortRunSetupDialog()
     window->hide();
     Fl::flush();
     delete window;
+    setlocale(LC_CTYPE, locale.c_str());
     return dialog.result;
 }
