@@ -121,15 +121,17 @@ white_rows() {
   rm -f "$shot"
 }
 
-# Waits (up to about 60 seconds each) for the loading bar of process $1 to show in column 2 and
-# to go again; prints the bar's "COUNT FIRST" white rows as first seen.
+# Waits for the loading of process $1 to end: for its loading bar to show in column 2 and go again
+# (up to about 60 seconds each). Prints the bar's "COUNT FIRST" white rows as first seen, or
+# nothing when no bar showed within 2 seconds: a load that short is over before it can be seen.
 wait_loading_bar() {
   local pid=$1 seen="" rows
-  for _ in $(seq 1 600); do
+  for i in $(seq 1 600); do
     kill -0 "$pid" 2>/dev/null || return 1
     rows=$(white_rows 2)
     if [ -z "$seen" ]; then
       [ "${rows%% *}" != 0 ] && seen=$rows
+      [ -z "$seen" ] && [ "$i" -ge 20 ] && return 0
     elif [ "${rows%% *}" = 0 ]; then
       echo "$seen"
       return 0
