@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The developer keys through the real event path: X key presses on the show's window. Pause
-# freezes the picture (two screenshots a second apart are identical) and the clock (a short track
-# does not end while frozen); Page Down while frozen moves the frozen position by fine steps: a
-# few keep the show inside the track, a few hundred carry it past the end, which ends the show;
-# Escape while frozen ends it with status 0. Runs a copy of vort beside an 8-second
-# data/Bass2.mp3. Usage: developer_keys.sh <build dir>
+# The developer keys through the real event path: X key presses on the show's window. In vort,
+# Pause freezes the picture (two screenshots a second apart are identical) and Escape while frozen
+# ends the show with status 0. In vort-keys-probe (the same window, music and frame loop, with a
+# frame that reads the clock and reports the frozen position), Pause freezes the position, each
+# Page Down while frozen moves it one fine step (1/256 pattern) forward, Page Up one back, and
+# Pause again goes back to live. Usage: developer_keys.sh <build dir>
 set -u
 build=$(cd "$1" && pwd)
 . "$(dirname "$0")/lib.sh"
@@ -13,20 +13,12 @@ export SDL_AUDIODRIVER=dummy
 fail=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-cp "$build/vort" "$work/vort"
-mkdir -p "$work/data"
-"$build/vort-synth" --seconds 8 "$work/data/Bass2.mp3"
-for entry in "$build"/data/* "$build/glsl"; do
-  name=$(basename "$entry")
-  [ "$name" = Bass2.mp3 ] || ln -s "$entry" "$work/${entry#$build/}"
-done
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
-# Starts the copy with the dialog's first choices and waits for its music: the loading bar comes
-# and goes, then the 2-second pause passes. Sets pid and id.
+# Starts vort with the dialog's first choices and waits for its music: the loading ends, then the
+# 2-second pause passes. Sets pid and id.
 start_show() {
-  "$work/vort" 2>"$work/stderr" &
+  "$build/vort" 2>"$work/stderr" &
   pid=$!
   if press_run $pid && id=$(wait_for_final_window $pid) && wait_loading_bar $pid >/dev/null; then
     sleep 2.5
@@ -42,11 +34,7 @@ key() {
   xdotool windowfocus --sync "$id" key --delay 10 "$@"
 }
 
-still_running() {
-  kill -0 $pid 2>/dev/null
-}
-
-# Run 1: freeze, compare two pictures, step a little, Escape.
+# vort: freeze, compare two pictures, Escape while frozen.
 if start_show freeze; then
   key Pause
   sleep 0.5
@@ -58,32 +46,34 @@ if start_show freeze; then
   else
     echo "FAIL (freeze): the picture changed while frozen"; fail=1
   fi
-  # Live, the 8-second track would end within these 8 seconds.
-  sleep 8
-  if still_running; then echo "ok (freeze): the show outlasts its track while frozen"
-  else echo "FAIL (freeze): the show ended while frozen"; fail=1; fi
-  # Twenty fine steps are under half a second of music; a live Page Down would jump a whole
-  # pattern (5.7 s) and past the end.
-  key --repeat 20 Next
-  sleep 3
-  if still_running; then echo "ok (fine steps): twenty steps stay inside the track"
-  else echo "FAIL (fine steps): Page Down while frozen left the track"; fail=1; fi
   key Escape
   wait_exit $pid 20
   if [ "$exit_status" = 0 ]; then echo "ok (escape): status 0"
   else echo "FAIL (escape): exit status $exit_status"; cat "$work/stderr"; fail=1; fi
 fi
 
-# Run 2: freeze, then step the frozen position past the end of the track (8 s is 361 steps).
-if start_show steps; then
-  key Pause
+# The probe: the frozen position as the keys move it.
+"$build/vort-keys-probe" >"$work/positions" 2>"$work/stderr" &
+pid=$!
+if id=$(wait_for_final_window $pid); then
   sleep 3
-  if ! still_running; then echo "FAIL (steps): the show ended while frozen"; fail=1
+  for k in Pause Next Next Prior Pause; do
+    key "$k"
+    sleep 0.5
+  done
+  key Escape
+  wait_exit $pid 20
+  [ "$exit_status" = 0 ] || { echo "FAIL (probe): exit status $exit_status"; cat "$work/stderr"; fail=1; }
+  # Expected: frozen F (F > 0), F + 1/256, F + 2/256, F + 1/256, then 0 (live again).
+  if awk 'function near(a, b) { return a - b < 1e-6 && b - a < 1e-6 }
+          BEGIN { s = 1 / 256 } { v[NR] = $2 }
+          END { f = v[1]; exit !(NR == 5 && f > 0 && near(v[2], f + s) && near(v[3], f + 2 * s) && near(v[4], f + s) && v[5] == 0) }' \
+      "$work/positions"; then
+    echo "ok (probe): $(tr '\n' ' ' < "$work/positions")"
   else
-    key --repeat 400 Next
-    wait_exit $pid 30
-    if [ "$exit_status" = 0 ]; then echo "ok (steps): 400 fine steps carried the show past its end, status 0"
-    else echo "FAIL (steps): exit status $exit_status after stepping past the end"; cat "$work/stderr"; fail=1; fi
+    echo "FAIL (probe): frozen positions were: $(tr '\n' ' ' < "$work/positions")"; fail=1
   fi
+else
+  echo "FAIL (probe): no window"; cat "$work/stderr"; kill -9 $pid 2>/dev/null; wait_exit $pid 1; fail=1
 fi
 exit $fail

@@ -125,13 +125,14 @@ white_rows() {
 # (up to about 60 seconds each). Prints the bar's "COUNT FIRST" white rows as first seen, or
 # nothing when no bar showed within 2 seconds: a load that short is over before it can be seen.
 wait_loading_bar() {
-  local pid=$1 seen="" rows
-  for i in $(seq 1 600); do
+  local pid=$1 seen="" rows start
+  start=$(date +%s%N)
+  for _ in $(seq 1 600); do
     kill -0 "$pid" 2>/dev/null || return 1
     rows=$(white_rows 2)
     if [ -z "$seen" ]; then
       [ "${rows%% *}" != 0 ] && seen=$rows
-      [ -z "$seen" ] && [ "$i" -ge 20 ] && return 0
+      [ -z "$seen" ] && (( $(date +%s%N) - start > 2000000000 )) && return 0
     elif [ "${rows%% *}" = 0 ]; then
       echo "$seen"
       return 0

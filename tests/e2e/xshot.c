@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 /* The 8-bit value of one colour channel of a pixel, given the channel's mask. */
 static unsigned channel(unsigned long pixel, unsigned long mask)
@@ -25,7 +26,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: vort-xshot WINDOW-ID|root X Y WIDTH HEIGHT OUT.ppm\n");
         return 2;
     }
-    Display *display = XOpenDisplay(NULL);
+    /* A server busy with a show drawing flat out can turn a connection away: try for 5 seconds. */
+    Display *display = NULL;
+    for (int tries = 0; !display && tries < 50; tries++) {
+        display = XOpenDisplay(NULL);
+        if (!display)
+            usleep(100000);
+    }
     if (!display) {
         fprintf(stderr, "vort-xshot: no display\n");
         return 1;
