@@ -4,6 +4,7 @@
 #include "app/setup_procedure.h"
 
 #include "app/bitmap.h"
+#include "app/display.h"
 #include "app/errors.h"
 #include "app/startup.h"
 

@@ -1,4 +1,4 @@
-// Startup order, frame loop and shutdown of the show, and the engine-wide display globals.
+// Startup order, frame loop and shutdown of the show, and the engine-wide run-state globals.
 // Calls down into every subsystem; nothing below calls back up except through vortQuit.
 #include "app/startup.h"
 
@@ -9,6 +9,7 @@
 #include "audio/music.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "shader/vertex_setup.h"
 #include "show/assets.h"
 #include "show/director.h"
 #include "texture/image_loading.h"
@@ -20,25 +21,11 @@ int vortFullscreen = 0;
 int vortLoop = 0;
 int vortAntiAlias = 0;
 int vortDisplayMode = -1;
-int vortScreenWidth = 0;
-int vortScreenHeight = 0;
-float vortAspect = 1.2f;
-float vortLetterbox = 0.75f;
-int vortScreenTexWidth = 0;
-int vortScreenTexHeight = 0;
 std::atomic<int> vortQuit{0};
 int vortShowStarted = 0;
 Texture *vortWhiteTexture = nullptr;
 
 const char *const VORT_MUSIC_FILE = "data/Bass2.mp3";
-
-int vortNextPow2(int n)
-{
-    for (int i = 0; i < 16; i++)
-        if ((1 << i) < n && n <= (1 << (i + 1)))
-            return 1 << (i + 1);
-    return 0;
-}
 
 void vortSetDefaults()
 {
@@ -59,11 +46,12 @@ void vortOpenDisplay()
 {
     if (!vortOpenWindow(vortFullscreen, 16, "VORT", 0, 0, vortWndProc))
         vortFatal("Error occured while creating a window!");
-    vortScreenTexWidth = vortNextPow2(vortScreenWidth);
-    vortScreenTexHeight = vortNextPow2((int)(vortScreenHeight * vortLetterbox));
+    vortSizeScreenTextures();
+    vortCheckScreenSize();
     vortCheckCaps();
     vortCheckFramebuffer();
     vortCreateDefaultTextures();
+    vortCgInit();
 }
 
 void vortLoadShow()

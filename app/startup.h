@@ -1,6 +1,8 @@
-// The top of the engine: display and run-state globals, the startup order, the frame loop and
-// shutdown.
+// The top of the engine: the run-state globals, the startup order, the frame loop and shutdown.
+// The display state it sets up lives in app/display.h, included here for the callers of both.
 #pragma once
+
+#include "app/display.h"
 
 #include <atomic>
 
@@ -10,12 +12,6 @@ extern int vortFullscreen;
 extern int vortLoop;
 extern int vortAntiAlias;
 extern int vortDisplayMode;
-extern int vortScreenWidth;
-extern int vortScreenHeight;
-extern float vortAspect;
-extern float vortLetterbox;
-extern int vortScreenTexWidth;
-extern int vortScreenTexHeight;
 // Only ever incremented: by the quit event, Escape and the music's end (from the audio thread).
 extern std::atomic<int> vortQuit;
 extern int vortShowStarted;
@@ -25,15 +21,12 @@ extern Texture *vortWhiteTexture;
 extern const char *const VORT_MUSIC_FILE;
 constexpr float VORT_MUSIC_BPM = 169.0f;
 
-// The smallest power of two 2..65536 that is at least n; 0 for n <= 1 and n > 65536.
-int vortNextPow2(int n);
-
 // Startup step 1: full screen, 1024 x 768.
 void vortSetDefaults();
 // Startup steps 1-10: defaults, setup dialog (anything but Run ends the process), display.
 void vortInit();
-// Startup steps 3-9: probe window, render-texture sizes, capability and framebuffer checks,
-// default textures.
+// Startup steps 3-9: probe window, render-texture sizes and the check that GL can draw them,
+// capability and framebuffer checks, default textures, vertex-program set-up.
 void vortOpenDisplay();
 // Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.
 void vortLoadShow();

@@ -2,6 +2,7 @@
 // full-screen switch is undone by vortCloseWindow, which the fatal-error road also takes.
 #include "app/window.h"
 
+#include "app/display.h"
 #include "app/errors.h"
 #include "app/keys.h"
 #include "app/startup.h"
@@ -19,6 +20,7 @@ static int probeClosing = 0;
 static VortWndProc windowHandler = nullptr;
 
 static bool virtualDisplay = false;
+constexpr int VORT_HEADLESS_PROBE_SIZE = 16;
 static VortDisplayMode virtualMode = {1024, 768, 32, 60, "virtual"};
 
 static bool initVideo()
@@ -56,15 +58,16 @@ void vortSetVirtualDisplay(int width, int height)
     virtualMode.height = height;
 }
 
-SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen)
+// The window of vortCreateWindow. The final window's failure is reported by its caller in one
+// fatal message, so it asks for no warning of its own.
+static SDL_Window *createWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen,
+                                bool warn)
 {
     Uint32 flags = SDL_WINDOW_OPENGL | (virtualDisplay ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window *window = initVideo() ? SDL_CreateWindow(title, x, y, mode->width, mode->height, flags) : nullptr;
-    if (!window) {
+    if (!window && warn)
         vortWarn("RegisterClass failed");
-        return nullptr;
-    }
-    if (fullscreen) {
+    if (window && fullscreen) {
         SDL_DisplayMode sdlMode = {SDL_PIXELFORMAT_UNKNOWN, mode->width, mode->height, mode->refreshRate, nullptr};
         if (SDL_SetWindowDisplayMode(window, &sdlMode) != 0 ||
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
@@ -73,6 +76,11 @@ SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayM
         }
     }
     return window;
+}
+
+SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen)
+{
+    return createWindow(title, x, y, mode, fullscreen, true);
 }
 
 // Makes a GL context for the window current; false (with nothing left behind) on failure.
@@ -117,7 +125,12 @@ SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    probe.window = vortCreateWindow(title, x, y, &mode, fullscreen);
+    // Nobody sees a headless probe: it only lends its context to the checks, among them the one
+    // that refuses a mode too large for GL, which must come before a window of that size is asked for.
+    VortDisplayMode probeMode = mode;
+    if (virtualDisplay)
+        probeMode.width = probeMode.height = VORT_HEADLESS_PROBE_SIZE;
+    probe.window = vortCreateWindow(title, x, y, &probeMode, fullscreen);
     if (!probe.window)
         return nullptr;
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
@@ -156,7 +169,7 @@ int vortReopenWindow(int fullscreen, int depthBits, const char *title, int x, in
     setFinalAttributes(depthBits, antiAlias);
     // X11 fixes a window's pixel format when it is created, so a window or context that cannot be
     // made with these attributes is the case of no suitable format.
-    final.window = vortCreateWindow(title, x, y, &mode, fullscreen);
+    final.window = createWindow(title, x, y, &mode, fullscreen, false);
     if (final.window && makeContext(&final)) {
         SDL_GL_SetSwapInterval(0);
         return 1;

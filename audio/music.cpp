@@ -5,6 +5,7 @@
 #include "app/errors.h"
 #include "app/startup.h"
 #include "app/timer.h"
+#include "audio/mp3_decode.h"
 #include "audio/sound_device.h"
 #include "audio/spectrum.h"
 
@@ -39,6 +40,13 @@ void vortMusicInit(float bpm)
     vortSoundSetUnitActive(vortSoundSpectrumUnit(), 1);
 }
 
+// A file the decoder refused is reported in the decoder's own words; other failures by their code.
+static const char *musicErrorText()
+{
+    int code = vortSoundError();
+    return code == VORT_SOUND_UNKNOWN_FORMAT ? vortMp3Error() : vortFmodErrorText(code);
+}
+
 // Opens the stream over the file's bytes; an undecodable file is reported rather than left as a
 // silent stream whose clock never moves (a sound layer that failed to start has been reported
 // already). Null when there is no stream to play.
@@ -51,7 +59,7 @@ static SoundStream *openMusic(const char *path, int loop)
     SoundStream *stream = vortStreamOpen(musicData, loop ? VORT_MUSIC_MODE_LOOP : VORT_MUSIC_MODE_ONCE, 0, (int)length);
     if (!stream) {
         if (vortSoundError() != VORT_SOUND_NOT_INITIALISED)
-            vortFatalf("error decoding music file: %s (%s)", path, vortFmodErrorText(vortSoundError()));
+            vortFatalf("error decoding music file: %s (%s)", path, musicErrorText());
         free(musicData);
         musicData = nullptr;
     }

@@ -391,6 +391,12 @@ int vortStreamClose(SoundStream *s)
     return 1;
 }
 
+const int16_t *vortStreamSamples(SoundStream *s, int64_t *frames)
+{
+    *frames = s ? s->frames : 0;
+    return s ? s->pcm.data() : nullptr;
+}
+
 // ---- spectrum ----
 
 SpectrumUnit *vortSoundSpectrumUnit()

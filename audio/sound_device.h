@@ -3,6 +3,8 @@
 // mix. A virtual output replaces the device for headless rendering and tests.
 #pragma once
 
+#include <cstdint>
+
 struct SoundStream;
 struct SpectrumUnit;
 
@@ -70,6 +72,9 @@ int vortStreamGetTime(SoundStream *stream);
 // Moves the stream (clamped to its length, or wrapped when it loops); playing resumes from there.
 int vortStreamSetTime(SoundStream *stream, int milliseconds);
 int vortStreamClose(SoundStream *stream);
+// The decoded samples of a stream, interleaved 16-bit stereo at the mixing rate, and their count
+// of frames (sample pairs); valid until the stream is closed. Null with 0 frames for no stream.
+const int16_t *vortStreamSamples(SoundStream *stream, int64_t *frames);
 
 // Virtual output, chosen before vortSoundInit: no device, and the position of every playing
 // stream is whatever the caller last set; a non-looping stream raises its end callback, on the

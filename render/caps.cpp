@@ -3,6 +3,7 @@
 // skipMissing).
 #include "render/caps.h"
 
+#include "app/display.h"
 #include "app/errors.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -148,6 +149,18 @@ void vortCheckFramebuffer()
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     if (alpha == 0)
         vortFatal("Failed to initialize 32bpp mode (framebuffer alpha channel is required)");
+}
+
+void vortCheckScreenSize()
+{
+    GLint maxTexture = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    bool texturesFit = vortScreenTexWidth <= maxTexture && vortScreenTexHeight <= maxTexture;
+    if (!texturesFit || vortScreenWidth > maxViewport[0] || vortScreenHeight > maxViewport[1])
+        vortFatalf("The display mode %ix%i is too large for your display adapter: it draws at most %ix%i "
+                   "pixels and textures of %ix%i texels",
+                   vortScreenWidth, vortScreenHeight, maxViewport[0], maxViewport[1], maxTexture, maxTexture);
 }
 
 void vortInitGlsl()

@@ -55,5 +55,8 @@ void vortCheckMultisample(const char *extensions, int platformMultisample);
 void vortCheckCaps();
 // Requires an alpha channel in the current framebuffer.
 void vortCheckFramebuffer();
+// Refuses a display mode whose screen-sized render textures or viewports are larger than the
+// current context allows. Run with the probe context, before the final window and any drawing.
+void vortCheckScreenSize();
 // Fetches the GLSL entry points; GLSL is required.
 void vortInitGlsl();

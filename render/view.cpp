@@ -2,7 +2,7 @@
 // Every viewport is derived from vortRenderTarget and the letterbox; nothing here is cached.
 #include "render/view.h"
 
-#include "app/startup.h"
+#include "app/display.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "texture/texture.h"

@@ -1,6 +1,6 @@
 // Viewports derived from the render target, the 2D projection over the 16:9 picture, state
 // save/restore, the perspective camera, fog and texture-matrix transforms. Relies on the display
-// globals of app/startup.h, the render target and the entry points.
+// state of app/display.h, the render target and the entry points.
 #pragma once
 
 // Sixteen floats, in this order.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the show. With no display, says so and renders the show headless
-# with vort-capture instead, one picture per pattern, into show-frames/.
+# Builds everything and runs the show. With no display, says so and records the whole show headless
+# with vort-capture instead, picture and music, into vort-show.mp4.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORT_BUILD_DIR:-$root/build}
@@ -8,8 +8,8 @@ build=${VORT_BUILD_DIR:-$root/build}
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/vort"
 fi
-out=$root/show-frames
-echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): rendering the show headless into $out"
-echo "with vort-capture, one picture per pattern."
-"$build/vort-capture" --at "$(seq -s, 0 36)" --out "$out"
-echo "Done: $(ls "$out" | wc -l) pictures in $out"
+out=$root/vort-show.mp4
+echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with"
+echo "vort-capture into $out"
+"$build/vort-capture" --out "$out"
+echo "Done: the show with its music is in $out"

@@ -3,6 +3,7 @@
 // lives until the process exits.
 #include "texture/image_loading.h"
 
+#include "app/display.h"
 #include "app/errors.h"
 #include "app/startup.h"
 #include "particles/scratch.h"
@@ -41,6 +42,18 @@ static void jpegErrorExit(j_common_ptr info)
     longjmp(trap->escape, 1);
 }
 
+void vortCmykToRgb(const unsigned char *cmyk, unsigned char *rgb, int count, int inverted)
+{
+    for (int i = 0; i < count; i++, cmyk += 4, rgb += 3) {
+        // Stored inverted, each channel already is the amount of light left: 255 - ink.
+        int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; c++) {
+            int light = inverted ? cmyk[c] : 255 - cmyk[c];
+            rgb[c] = (unsigned char)((light * k + 127) / 255);
+        }
+    }
+}
+
 // Decodes an opened file. Only plain C state lives across the setjmp, so the jump skips no
 // destructor; result is volatile because it changes after the setjmp.
 static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, int *height)
@@ -66,8 +79,10 @@ static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, i
                  info.image_height, VORT_MAX_PICTURE_SIDE);
         longjmp(trap.escape, 1);
     }
-    // Greyscale pictures load too: the library expands them to RGB.
-    info.out_color_space = JCS_RGB;
+    // Greyscale pictures load too: the library expands them to RGB. Four-channel pictures come out
+    // as CMYK, which the library cannot turn into RGB itself.
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     size_t rowBytes = (size_t)info.output_width * info.output_components;
     JSAMPARRAY row = (*info.mem->alloc_sarray)((j_common_ptr)&info, JPOOL_IMAGE, (JDIMENSION)rowBytes, 1);
@@ -76,7 +91,10 @@ static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, i
     unsigned char *out = result;
     while (info.output_scanline < info.output_height) {
         jpeg_read_scanlines(&info, row, 1);
-        memcpy(out, row[0], resultRow);
+        if (cmyk)
+            vortCmykToRgb(row[0], out, (int)info.output_width, info.saw_Adobe_marker);
+        else
+            memcpy(out, row[0], resultRow);
         out += resultRow;
     }
     *width = (int)info.output_width;
@@ -287,7 +305,8 @@ static int screenTexHeight()
 }
 
 // A render texture of width x height holding zeros, with the picture's share of the screen
-// texture size as its used area.
+// texture size as its used area. The zeros come from the heap, not the scratch arena: a 4096 x
+// 4096 image alone is twice the arena. Untouched zeroed pages cost the system nothing to read.
 static void makeRenderTexture(Texture *texture, int width, int height, unsigned flags, GLenum format)
 {
     float sScale = (float)vortScreenWidth / screenTexWidth();
@@ -295,12 +314,13 @@ static void makeRenderTexture(Texture *texture, int width, int height, unsigned 
     *texture = Texture{0, sScale, tScale, 1.0f, width, height, flags};
     glGenTextures(1, &texture->name);
     glBindTexture(GL_TEXTURE_2D, texture->name);
-    void *mark = vortTempAlloc(0);
-    size_t bytes = (size_t)width * height * 4;
-    void *zeros = vortTempAlloc(bytes);
-    memset(zeros, 0, bytes);
+    void *zeros = calloc((size_t)width * height, 4);
+    if (!zeros) {
+        vortFatalf("out of memory for a %ix%i render texture", width, height);
+        return;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
-    vortTempFree(mark);
+    free(zeros);
 }
 
 Texture *vortScreenTexture()

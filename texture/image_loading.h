@@ -32,7 +32,10 @@ typedef uint32_t (*VortPixelFunction)(uint32_t pixel);
 
 // Opens a file for binary reading; a missing file is fatal. Null when the override lets it pass.
 FILE *vortOpenFile(const char *path);
-// A new heap buffer of width x height RGB bytes, top row first (greyscale files are converted),
+// Converts count CMYK pixels to RGB. Writers that mark their pictures with an Adobe segment store
+// the channels inverted (255 means no ink), the rest store ink amounts.
+void vortCmykToRgb(const unsigned char *cmyk, unsigned char *rgb, int count, int inverted);
+// A new heap buffer of width x height RGB bytes, top row first (greyscale and CMYK files are converted),
 // or null when the file could not be decoded (only reachable under the override). The caller
 // frees it with free().
 unsigned char *vortDecodeJpeg(const char *path, int *width, int *height);

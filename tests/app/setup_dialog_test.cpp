@@ -2,6 +2,7 @@
 // Run's results, the numbered checks on templates that lack a control, the logo's painting on
 // good and broken bitmaps, and the dialog-unit conversion.
 #include "app/bitmap.h"
+#include "app/display.h"
 #include "app/setup_procedure.h"
 #include "app/startup.h"
 #include "tests/support/message_catcher.h"

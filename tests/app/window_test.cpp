@@ -1,9 +1,13 @@
-// Window layer: display-change names, the virtual display, and closing the final window.
+// Window layer: display-change names, the virtual display, a final window that cannot be made, and
+// closing the final window.
+#include "app/errors.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "tests/support/gl_context.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -47,6 +51,29 @@ TEST(Window, FinalWindowHasAlphaAndDepthAndPresents)
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
+}
+
+// A final window that cannot be made (no format has 64 depth bits) after a probe that could.
+static void failFinalWindow(int antiAlias)
+{
+    vortMessageSink = [](VortMessageKind kind, const char *text) {
+        fprintf(stderr, "%s: %s\n", kind == VORT_MESSAGE_ERROR ? "error" : "warning", text);
+    };
+    vortFatalStatus = 3;
+    vortSetVirtualDisplay(320, 240);
+    if (!vortOpenWindow(0, 16, "VORT", 0, 0, vortWndProc))
+        exit(4);
+    vortReopenWindow(0, 64, "VORT", 0, 0, vortWndProc, antiAlias);
+    exit(0);
+}
+
+TEST(WindowDeathTest, AFailedFinalWindowGivesOneFatalMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(failFinalWindow(0), testing::ExitedWithCode(3),
+                "^error: Did not find any suitable pixelformats without multisampling, try with FSAA\n$");
+    EXPECT_EXIT(failFinalWindow(1), testing::ExitedWithCode(3),
+                "^error: Did not find any suitable pixelformats with multisampling, try without FSAA\n$");
 }
 
 // Runs last in this program: it destroys the shared context.

@@ -196,7 +196,7 @@ TEST_F(MusicTest, UndecodableMusicIsReportedAndTheClockStandsAtZero)
     vortMusicUseVirtualOutput();
     vortMusicPlay(path.c_str(), 169.0f, 0);
     unsetenv("FUCK_VORT");
-    EXPECT_EQ(catcher.texts(), std::vector<std::string>{"error decoding music file: " + path + " (Unknown file format)"});
+    EXPECT_EQ(catcher.texts(), std::vector<std::string>{"error decoding music file: " + path + " (no MPEG audio frames found)"});
     EXPECT_EQ(vortMusicStream, nullptr);
     EXPECT_EQ(vortMusicChannel, -1);
     EXPECT_EQ(vortMusicTime(), 0.0f);

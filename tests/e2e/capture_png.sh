@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# vort-capture renders a moment headless to a PNG of the display mode's size, and two runs with
-# the same options write identical files; a fatal error is reported on standard error with a
-# non-zero status.
+# vort-capture renders a moment headless to a PNG of the display mode's size (4K included), and two
+# runs with the same options write identical files; a mode too large for GL and a fatal error are
+# reported on standard error with a non-zero status.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -25,11 +25,24 @@ cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs d
 
 if "$build/vort-capture" --fps 0 2>/dev/null; then echo "FAIL: --fps 0 accepted"; fail=1; fi
 
+# 4K: every screen-sized render texture is 4096 x 4096.
+"$build/vort-capture" --mode 3840x2160 --aspect 16:9 --at 13 --out "$out/k" || { echo "FAIL: 4K capture, status $?"; fail=1; }
+size=$(png_size "$out/k/at_13.0000.png")
+[ "$size" = 3840x2160 ] || { echo "FAIL: 4K at_13.0000.png is $size, expected 3840x2160"; fail=1; }
+
+# A mode larger than GL draws is refused before anything is drawn.
+status=0
+"$build/vort-capture" --mode 20000x20000 --at 13 --out "$out/huge" 2>"$out/huge.err" >/dev/null || status=$?
+[ $status -ne 0 ] || { echo "FAIL: a 20000x20000 mode ended with status 0"; fail=1; }
+grep -q "The display mode 20000x20000 is too large for your display adapter" "$out/huge.err" ||
+  { echo "FAIL: no size message for 20000x20000"; cat "$out/huge.err"; fail=1; }
+[ -z "$(ls -A "$out/huge")" ] || { echo "FAIL: the refused mode wrote pictures"; fail=1; }
+
 # A copy with no data/ beside it: the fatal message goes to standard error, the status is non-zero.
 mkdir "$out/bare" && cp "$build/vort-capture" "$out/bare/"
 if "$out/bare/vort-capture" --at 0 2>"$out/bare.err" >/dev/null; then
   echo "FAIL: a fatal error ended vort-capture with status 0"; fail=1
 fi
 grep -q "error opening file: data/Bass2.mp3" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
-[ $fail = 0 ] && echo "ok: PNG sizes and repeatability"
+[ $fail = 0 ] && echo "ok: PNG sizes, repeatability and refusals"
 exit $fail

@@ -249,3 +249,54 @@ TEST_F(RenderGL, MesaPassesTheWholeCheck)
     GLhandleARB program = vortgl::glCreateProgramObjectARB();
     EXPECT_NE(program, 0u);
 }
+
+TEST_F(RenderGL, DisplayModesBeyondTheAdapterAreRefused)
+{
+    GLint maxTexture = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    ASSERT_GE(maxTexture, 4096);
+    const struct {
+        int w, h;
+        float letterbox;
+        bool refused;
+    } cases[] = {
+        {3840, 2160, 1.0f, false},
+        {maxViewport[0], 64, 1.0f, vortNextPow2(maxViewport[0]) > maxTexture},
+        {maxViewport[0] + 1, 64, 1.0f, true},
+        {64, maxViewport[1] + 1, 0.75f, true},
+        {20000, 20000, 1.0f, true},
+    };
+    int saved[4] = {vortScreenWidth, vortScreenHeight, vortScreenTexWidth, vortScreenTexHeight};
+    float savedLetterbox = vortLetterbox;
+    Override override;
+    for (const auto &c : cases) {
+        MessageCatcher catcher;
+        vortScreenWidth = c.w;
+        vortScreenHeight = c.h;
+        vortLetterbox = c.letterbox;
+        vortSizeScreenTextures();
+        vortCheckScreenSize();
+        ASSERT_EQ(catcher.messages().size(), c.refused ? 1u : 0u) << c.w << "x" << c.h;
+        if (c.refused) {
+            EXPECT_EQ(catcher.messages()[0].kind, VORT_MESSAGE_ERROR);
+        }
+    }
+    {
+        MessageCatcher catcher;
+        vortScreenWidth = vortScreenHeight = 20000;
+        vortSizeScreenTextures();
+        vortCheckScreenSize();
+        char expected[200];
+        snprintf(expected, sizeof expected,
+                 "The display mode 20000x20000 is too large for your display adapter: it draws at most %ix%i "
+                 "pixels and textures of %ix%i texels",
+                 maxViewport[0], maxViewport[1], maxTexture, maxTexture);
+        EXPECT_EQ(catcher.texts(), Texts{expected});
+    }
+    vortScreenWidth = saved[0];
+    vortScreenHeight = saved[1];
+    vortScreenTexWidth = saved[2];
+    vortScreenTexHeight = saved[3];
+    vortLetterbox = savedLetterbox;
+}

@@ -171,6 +171,51 @@ TEST(LoadTexture, GreyscalePictureLoadsAsGrey)
     expectTexel(&image[(8 * 16 + 8) * 4], 128, 128, 128, 255, 2);
 }
 
+// Ink amounts stored plainly, and inverted as writers with an Adobe segment store them.
+TEST(CmykPictures, InkTurnsIntoLight)
+{
+    struct Case {
+        unsigned char cmyk[4];
+        int inverted;
+        unsigned char rgb[3];
+    } cases[] = {
+        {{0, 0, 0, 0}, 0, {255, 255, 255}},
+        {{255, 0, 0, 0}, 0, {0, 255, 255}},
+        {{0, 0, 0, 255}, 0, {0, 0, 0}},
+        {{0, 128, 255, 51}, 0, {204, 102, 0}},
+        {{255, 255, 255, 255}, 1, {255, 255, 255}},
+        {{255, 127, 0, 204}, 1, {204, 102, 0}},
+    };
+    for (const Case &c : cases) {
+        unsigned char rgb[3];
+        vortCmykToRgb(c.cmyk, rgb, 1, c.inverted);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(rgb[i], c.rgb[i], 1) << "channel " << i << " of " << (int)c.cmyk[0] << "," << (int)c.cmyk[1]
+                                             << "," << (int)c.cmyk[2] << "," << (int)c.cmyk[3];
+    }
+}
+
+// A stand-in slide saved in CMYK by ImageMagick decodes to the colours of the RGB original.
+TEST(CmykPictures, ImageMagickCmykLoadsLikeItsOriginal)
+{
+    std::string cmykPath = fixturePath("cmyk.jpg");
+    std::string command = "convert data/chart.jpg -colorspace CMYK -quality 95 " + cmykPath;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int w = 0, h = 0, cw = 0, ch = 0;
+    unsigned char *rgb = vortDecodeJpeg("data/chart.jpg", &w, &h);
+    unsigned char *cmyk = vortDecodeJpeg(cmykPath.c_str(), &cw, &ch);
+    ASSERT_NE(rgb, nullptr);
+    ASSERT_NE(cmyk, nullptr);
+    ASSERT_EQ(cw, w);
+    ASSERT_EQ(ch, h);
+    double total = 0.0;
+    for (size_t i = 0; i < (size_t)w * h * 3; i++)
+        total += std::abs(rgb[i] - cmyk[i]);
+    EXPECT_LT(total / ((double)w * h * 3), 4.0) << "mean difference per channel";
+    free(rgb);
+    free(cmyk);
+}
+
 TEST(LoadTexture, CreationKeepsOnlyNoMipmapAndCubeMap)
 {
     openTextureContext();
@@ -306,6 +351,8 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
         {1, 1, 1.0f, 1, 1, 1.0f, 1.0f, 0, 0, 0},
         // A wide strip halves its height to nothing first: the chain stops at the last whole level.
         {4000, 256, 0.75f, 4096, 256, 4000.0f / 4096, 0.75f, 9, 16, 1},
+        // 4K at 16:9: each 4096 x 4096 level 0 alone is twice the scratch arena.
+        {3840, 2160, 1.0f, 4096, 4096, 0.9375f, 2160.0f / 4096, 11, 4, 4},
     };
     int saved[4] = {vortScreenWidth, vortScreenHeight, vortScreenTexWidth, vortScreenTexHeight};
     float savedLetterbox = vortLetterbox;
@@ -314,8 +361,7 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
         vortScreenWidth = c.screenW;
         vortScreenHeight = c.screenH;
         vortLetterbox = c.letterbox;
-        vortScreenTexWidth = vortNextPow2(c.screenW);
-        vortScreenTexHeight = vortNextPow2((int)(c.screenH * c.letterbox));
+        vortSizeScreenTextures();
         Texture *screen = vortScreenTexture();
         EXPECT_EQ(screen->width, c.texW);
         EXPECT_EQ(screen->height, c.texH);

@@ -1,5 +1,7 @@
 // vort-capture's command line: accepted forms fill the record, bad ones are refused with a reason.
 #include "tools/capture/options.h"
+#include "tools/capture/progress.h"
+#include "tools/capture/video_out.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -59,10 +61,12 @@ TEST(CaptureOptions, AcceptedForms)
 TEST(CaptureOptions, RefusedForms)
 {
     const char *bad[] = {
-        "--mode 1024", "--mode 1024x768x", "--mode 0x0", "--mode axb", "--aspect 5:4", "--at",
+        "--mode 1024", "--mode 1024x768x", "--mode 0x0", "--mode axb", "--mode 70000x100", "--aspect 5:4", "--at",
         "--at 1,,2", "--at -1", "--at 1x", "--fps 0", "--fps -30", "--fps nan", "--preroll -1",
         "--from 5 --to 5", "--from 6 --to 5", "--from -1 --to 2", "--at 1 --from 0 --to 2",
-        "--out", "--frobnicate", "--to 1e999",
+        "--out", "--frobnicate", "--to 1e999", "--crf 52", "--crf 1.5", "--crf -1",
+        // A video: a stretch, a rate giving whole samples per frame, an even size.
+        "--out a.mp4 --fps 24", "--out a.mkv --fps 29.97", "--out a.mp4 --at 1", "--out a.mp4 --mode 321x240",
     };
     for (const char *line : bad) {
         CaptureOptions o;
@@ -78,4 +82,63 @@ TEST(CaptureOptions, AspectsMatchTheSetupDialog)
     EXPECT_FLOAT_EQ(captureLetterbox(1), 0.9f);
     EXPECT_FLOAT_EQ(captureLetterbox(2), 1.0f);
     EXPECT_FLOAT_EQ(captureAspect(1), 1.6f);
+}
+
+TEST(CaptureOptions, VideoOutputs)
+{
+    const struct {
+        const char *line;
+        const char *video, *dir;
+        double fps;
+        int crf;
+    } cases[] = {
+        {"--out show.mp4", "show.mp4", "", 60.0, 18},
+        {"--out a/b.MKV --fps 30 --crf 23", "a/b.MKV", "", 30.0, 23},
+        {"--out frames.mp4.d", "", "frames.mp4.d", 30.0, 18},
+        {"--out clip.mkv --fps 4410", "clip.mkv", "", 4410.0, 18},
+    };
+    for (const auto &c : cases) {
+        CaptureOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(c.line, &o, &error)) << c.line << ": " << error;
+        EXPECT_EQ(o.outVideo, c.video) << c.line;
+        EXPECT_EQ(o.outDir, c.dir) << c.line;
+        EXPECT_DOUBLE_EQ(o.fps, c.fps) << c.line;
+        EXPECT_EQ(o.crf, c.crf) << c.line;
+    }
+}
+
+TEST(CaptureOptions, SamplesPerFrame)
+{
+    const struct {
+        double fps;
+        int samples;
+    } cases[] = {{60, 735}, {30, 1470}, {25, 1764}, {50, 882}, {44100.0 / 1471, 1471}, {24, 0}, {29.97, 0},
+                 {88200, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(samplesPerFrame(c.fps), c.samples) << c.fps;
+}
+
+TEST(CaptureSound, CutIsSilentWhereTheTrackIsNot)
+{
+    const int16_t track[] = {1, -1, 2, -2, 3, -3, 4, -4};  // four stereo frames
+    const struct {
+        int64_t start, count;
+        std::vector<int16_t> expected;
+    } cases[] = {
+        {1, 2, {2, -2, 3, -3}},
+        {-2, 3, {0, 0, 0, 0, 1, -1}},
+        {3, 3, {4, -4, 0, 0, 0, 0}},
+        {6, 1, {0, 0}},
+        {0, 0, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cutSamples(track, 4, c.start, c.count), c.expected) << c.start << " +" << c.count;
+}
+
+TEST(CaptureProgress, BarShowsFramesPositionRateAndTimeLeft)
+{
+    EXPECT_EQ(progressLine(50, 100, 12.5, 2.0),
+              "[###############...............] 50/100 frames  pattern 12.50  25.0 fps  2 s left");
+    EXPECT_EQ(progressLine(0, 100, 0.0, 0.0), "[..............................] 0/100 frames  pattern 0.00");
 }

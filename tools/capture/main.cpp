@@ -1,19 +1,26 @@
 // vort-capture: the show's engine and startup order without the dialog or the sound card. A
-// virtual clock renders chosen moments or stretches of the show to PNG files, or measures speed.
+// virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
+// music, or measures speed section by section.
 #include "app/errors.h"
 #include "app/startup.h"
 #include "app/timer.h"
 #include "app/window.h"
 #include "audio/music.h"
+#include "audio/sound_device.h"
 #include "show/director.h"
+#include "show/sections.h"
 #include "tools/capture/options.h"
 #include "tools/capture/png_writer.h"
+#include "tools/capture/progress.h"
+#include "tools/capture/readback.h"
+#include "tools/capture/video_out.h"
 
 #include <GL/gl.h>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -27,6 +34,26 @@ static void stderrSink(VortMessageKind kind, const char *text)
 static double patternsToMs(double patterns)
 {
     return patterns * 16.0 / VORT_MUSIC_BPM * 60000.0;
+}
+
+static double msToPatterns(double ms)
+{
+    return ms / 60000.0 * VORT_MUSIC_BPM / 16.0;
+}
+
+// The video being written, for the ways out that do not come back to main: a fatal error of the
+// engine ends the process through exit(), an interruption through the frame loop.
+static VideoOutput video;
+static volatile sig_atomic_t interrupted = 0;
+
+static void abandonAtExit()
+{
+    abandonVideo(&video);
+}
+
+static void interrupt(int)
+{
+    interrupted = 1;
 }
 
 // Everything the show needs before its first frame, with the clock and display made virtual.
@@ -51,75 +78,127 @@ static void startEngine(const CaptureOptions &options)
     vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, 0);
 }
 
-struct FrameSink {
-    const CaptureOptions &options;
-    std::vector<unsigned char> pixels;
-    long drawn = 0;
-};
-
-// Draws the frame at a music position; writes it to path when path is not empty.
-static void drawAt(FrameSink *sink, double ms, const std::string &path)
+// Puts the music, and the timer the clips pace by, at the first whole millisecond whose clock
+// reading is at least `patterns`: a frame is never drawn before its moment, so a time window that
+// opens at that moment is open in it. The clock reads whole milliseconds as a float, which can
+// fall just short when the moment itself is a whole millisecond; the next one is then taken.
+static void placeMusic(double patterns)
 {
-    vortSetVirtualTicks((unsigned)ms);
+    int ms = (int)std::ceil(patternsToMs(patterns));
     vortMusicSetVirtualPosition(ms);
-    drawShowFrame();
-    sink->drawn++;
-    if (sink->options.spectrum) {
-        vortSpectrumUpdate();
-        printf("%.6f,%.6f,%.6f,%.6f,%.6f\n", vortMusicTime(), vortSpectrum[0], vortSpectrum[1],
-               vortSpectrum[2], vortSpectrum[3]);
-    }
-    if (!path.empty()) {
-        int w = vortScreenWidth, h = vortScreenHeight;
-        sink->pixels.resize((size_t)w * h * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, sink->pixels.data());
-        if (!writePngBottomUp(path.c_str(), w, h, sink->pixels.data()))
-            vortFatalf("cannot write %s", path.c_str());
-    }
-    vortSwap();
+    if (vortMusicTime() < patterns)
+        vortMusicSetVirtualPosition(++ms);
+    vortSetVirtualTicks((unsigned)ms);
 }
 
-// Frames of [fromMs, toMs) at the virtual frame rate, numbered from the start of the stretch.
-static void drawStretch(FrameSink *sink, double fromMs, double toMs, const char *pattern)
+// One frame to draw: its moment, and whether it is kept (with the PNG path it goes to, if any).
+struct Frame {
+    double patterns;
+    bool kept;
+    std::string path;
+};
+
+// Frames of [fromMs, toMs) at fps, each at the start plus a whole number of frame times; kept ones
+// are named by pattern (a printf pattern taking the frame number) inside dir, when both are given.
+static void addStretch(std::vector<Frame> *frames, double fromMs, double toMs, double fps, bool kept,
+                       const char *pattern, const std::string &dir)
 {
-    double step = 1000.0 / sink->options.fps;
-    for (long n = 0; vortQuit == 0; n++) {
-        double ms = fromMs + n * step;
+    for (long n = 0;; n++) {
+        double ms = fromMs + n * 1000.0 / fps;
         if (ms >= toMs)
             break;
         std::string path;
-        if (pattern && !sink->options.outDir.empty()) {
+        if (pattern && !dir.empty()) {
             char name[64];
             snprintf(name, sizeof name, pattern, n);
-            path = sink->options.outDir + "/" + name;
+            path = dir + "/" + name;
         }
-        drawAt(sink, ms, path);
+        frames->push_back(Frame{msToPatterns(ms), kept, path});
     }
 }
 
-static void preroll(FrameSink *sink, double patterns)
+static void addPreroll(std::vector<Frame> *frames, const CaptureOptions &options, double patterns)
 {
-    double start = patterns - sink->options.preroll;
-    drawStretch(sink, patternsToMs(start < 0.0 ? 0.0 : start), patternsToMs(patterns), nullptr);
+    double start = patterns - options.preroll;
+    addStretch(frames, patternsToMs(start < 0.0 ? 0.0 : start), patternsToMs(patterns), options.fps, false,
+               nullptr, "");
 }
 
-static void drawMoments(FrameSink *sink)
+static std::vector<Frame> planFrames(const CaptureOptions &options, double from, double to)
 {
-    for (double t : sink->options.at) {
-        preroll(sink, t);
+    std::vector<Frame> frames;
+    for (double t : options.at) {
+        addPreroll(&frames, options, t);
         char name[64];
         snprintf(name, sizeof name, "at_%.4f.png", t);
-        drawAt(sink, patternsToMs(t), sink->options.outDir.empty() ? "" : sink->options.outDir + "/" + name);
+        frames.push_back(Frame{t, true, options.outDir.empty() ? "" : options.outDir + "/" + name});
     }
+    if (options.at.empty()) {
+        addPreroll(&frames, options, from);
+        addStretch(&frames, patternsToMs(from), patternsToMs(to), options.fps, true, "frame_%06ld.png",
+                   options.outDir);
+    }
+    return frames;
 }
 
-// The show lasts 37 patterns; a run with neither --at nor --from/--to covers all of it.
-static void drawRange(FrameSink *sink, double from, double to)
+// Frames per second of each show section while benchmarking: the renderer is finished at each
+// section boundary, so every section is timed on its own.
+struct SectionTimes {
+    int current = -1;
+    double since = 0.0;
+    long frames[SHOW_SECTION_COUNT] = {};
+    double seconds[SHOW_SECTION_COUNT] = {};
+};
+
+static double steadySeconds()
 {
-    preroll(sink, from);
-    drawStretch(sink, patternsToMs(from), patternsToMs(to), "frame_%06ld.png");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+static int sectionOf(double patterns)
+{
+    int s = 0;
+    while (s + 1 < SHOW_SECTION_COUNT && patterns >= showSectionStarts[s + 1])
+        s++;
+    return s;
+}
+
+// Closes the running section's time; section -1 ends the last one.
+static void enterSection(SectionTimes *times, int section)
+{
+    if (section == times->current)
+        return;
+    glFinish();
+    double now = steadySeconds();
+    if (times->current >= 0)
+        times->seconds[times->current] += now - times->since;
+    times->current = section;
+    times->since = now;
+}
+
+static void printBench(const SectionTimes &times, long drawn, double seconds, double end)
+{
+    printf("frames: %ld\nseconds: %.3f\n", drawn, seconds);
+    for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
+        if (!times.frames[s])
+            continue;
+        double to = s + 1 < SHOW_SECTION_COUNT ? showSectionStarts[s + 1] : end;
+        printf("section %g-%g: %ld frames, %.2f fps\n", showSectionStarts[s], to, times.frames[s],
+               times.frames[s] / times.seconds[s]);
+    }
+    printf("fps: %.2f\n", drawn / seconds);
+}
+
+static void drawFrame(const Frame &frame, bool spectrum)
+{
+    placeMusic(frame.patterns);
+    drawShowFrame();
+    if (spectrum) {
+        vortSpectrumUpdate();
+        // Nine decimals show the float position exactly enough to tell a moment from the one before.
+        printf("%.9f,%.6f,%.6f,%.6f,%.6f\n", vortMusicTime(), vortSpectrum[0], vortSpectrum[1], vortSpectrum[2],
+               vortSpectrum[3]);
+    }
 }
 
 // Creates the output folder and makes its path absolute: the engine runs from its own folder.
@@ -135,6 +214,75 @@ static bool prepareOutDir(std::string *dir)
     return true;
 }
 
+// Ends a capture that cannot go on: the message, nothing left half-written, a non-zero status.
+[[noreturn]] static void failCapture(const std::string &message)
+{
+    fprintf(stderr, "vort-capture: %s\n", message.c_str());
+    abandonVideo(&video);
+    vortMusicStop();
+    vortCloseWindow();
+    exit(1);
+}
+
+// The music's length in patterns, from the samples the music layer decoded.
+static double musicEnd()
+{
+    int64_t frames = 0;
+    vortStreamSamples(vortMusicStream, &frames);
+    return msToPatterns(frames * 1000.0 / CAPTURE_SAMPLE_RATE);
+}
+
+// Refuses moments and ranges the music does not reach.
+static void checkRange(const CaptureOptions &options, double from, double to, double end)
+{
+    char text[200];
+    for (double t : options.at)
+        if (t > end) {
+            snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
+            failCapture(text);
+        }
+    if (options.range && (from >= end || to > end)) {
+        snprintf(text, sizeof text, "--from %g --to %g is outside the music, which ends at %.3f patterns", from, to,
+                 end);
+        failCapture(text);
+    }
+}
+
+// The sound of the kept frames: from the sample at the range's start, one frame's worth per frame.
+static std::vector<int16_t> rangeSound(double from, long keptFrames, int perFrame)
+{
+    int64_t frames = 0;
+    const int16_t *pcm = vortStreamSamples(vortMusicStream, &frames);
+    int64_t start = std::llround(patternsToMs(from) * CAPTURE_SAMPLE_RATE / 1000.0);
+    return cutSamples(pcm, frames, start, (int64_t)keptFrames * perFrame);
+}
+
+static void startVideoOutput(const CaptureOptions &options, double from, long keptFrames)
+{
+    int perFrame = samplesPerFrame(options.fps);
+    VideoSettings settings{options.width, options.height, perFrame, options.crf};
+    std::string error;
+    if (!startVideo(&video, settings, rangeSound(from, keptFrames, perFrame), &error))
+        failCapture(error);
+}
+
+// The receiver of read-back frames for the chosen output.
+static FrameReceiver frameReceiver(const CaptureOptions &options)
+{
+    if (!options.outVideo.empty()) {
+        size_t bytes = (size_t)options.width * options.height * 4;
+        return [bytes](const unsigned char *rows, const std::string &) {
+            return writeVideoFrame(&video, rows, bytes);
+        };
+    }
+    int w = options.width, h = options.height;
+    return [w, h](const unsigned char *rows, const std::string &path) {
+        if (!writePngBottomUp(path.c_str(), w, h, rows))
+            failCapture("cannot write " + path);
+        return true;
+    };
+}
+
 int main(int argc, char **argv)
 {
     CaptureOptions options;
@@ -143,22 +291,77 @@ int main(int argc, char **argv)
         fprintf(stderr, "vort-capture: %s\n%s", error.c_str(), captureUsage());
         return 2;
     }
-    if (options.bench)
+    if (options.bench) {
         options.outDir.clear();
+        options.outVideo.clear();
+    }
     if (!options.outDir.empty() && !prepareOutDir(&options.outDir))
         return 2;
+    if (!options.outVideo.empty()) {
+        if (!prepareVideoOutput(options.outVideo, &video, &error)) {
+            fprintf(stderr, "vort-capture: %s\n", error.c_str());
+            return 2;
+        }
+        atexit(abandonAtExit);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            signal(sig, interrupt);
+    }
     startEngine(options);
-    FrameSink sink{options, {}, 0};
-    auto begin = std::chrono::steady_clock::now();
-    if (!options.at.empty())
-        drawMoments(&sink);
-    else
-        drawRange(&sink, options.range ? options.from : 0.0, options.range ? options.to : 37.0);
-    glFinish();  // the frames are timed once the renderer has drawn them, not when queued
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    double end = musicEnd();
+    double from = options.range ? options.from : 0.0, to = options.range ? options.to : end;
+    checkRange(options, from, to, end);
+    std::vector<Frame> frames = planFrames(options, from, to);
+    long kept = 0;
+    for (const Frame &f : frames)
+        kept += f.kept;
+    bool writing = !options.outDir.empty() || !options.outVideo.empty();
+    if (!options.outVideo.empty())
+        startVideoOutput(options, from, kept);
+
+    Readback readback;
+    if (writing)
+        startReadback(&readback, options.width, options.height, frameReceiver(options));
+    Progress progress;
+    if (writing)
+        startProgress(&progress, (long)frames.size());
+    SectionTimes sections;
+    glFinish();  // the loading's drawing is not the frames'
+    double begin = steadySeconds();
+    long drawn = 0;
+    bool flowing = true;
+    for (const Frame &frame : frames) {
+        if (interrupted)
+            failCapture("interrupted; nothing was written to " + video.finalPath);
+        if (options.bench) {
+            enterSection(&sections, sectionOf(frame.patterns));
+            sections.frames[sections.current]++;
+        }
+        drawFrame(frame, options.spectrum);
+        if (writing && frame.kept)
+            flowing = readFrame(&readback, frame.path);
+        vortSwap();
+        // Presenting a window submits its frame; the headless surface's present does not, and
+        // without this the renderer would fold the frames it was never asked to finish into one.
+        glFlush();
+        drawn++;
+        if (writing)
+            showProgress(&progress, drawn, frame.patterns);
+        if (!flowing)
+            break;
+    }
+    if (writing)
+        flowing = flowing && finishReadback(&readback);
+    enterSection(&sections, -1);  // the frames are timed once the renderer has drawn them
+    double seconds = steadySeconds() - begin;
+    if (!options.outVideo.empty() && !finishVideo(&video, &error))
+        failCapture(error);
+    if (writing) {
+        std::string where = options.outVideo.empty() ? options.outDir : video.finalPath;
+        finishProgress(&progress, drawn, ", " + std::to_string(kept) + " written to " + where);
+    }
     vortMusicStop();
     vortCloseWindow();
     if (options.bench)
-        printf("frames: %ld\nseconds: %.3f\nfps: %.2f\n", sink.drawn, seconds, sink.drawn / seconds);
+        printBench(sections, drawn, seconds, end);
     return 0;
 }

@@ -1,15 +1,18 @@
 // Parsing of vort-capture's command line; every value is checked before anything is rendered.
 #include "tools/capture/options.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <sstream>
 
 const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
-           "                    [--out DIR] [--bench] [--spectrum]\n"
+           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
            "times are in patterns of 16 beats\n";
 }
 
@@ -24,6 +27,21 @@ float captureLetterbox(int aspect)
     return (float)((double)captureAspect(aspect) / (16.0 / 9.0));
 }
 
+bool isVideoPath(const std::string &path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ending = path.substr(path.size() - 4);
+    return strcasecmp(ending.c_str(), ".mp4") == 0 || strcasecmp(ending.c_str(), ".mkv") == 0;
+}
+
+int samplesPerFrame(double fps)
+{
+    double samples = CAPTURE_SAMPLE_RATE / fps;
+    double whole = std::round(samples);
+    return whole >= 1.0 && std::fabs(samples - whole) < 1e-9 ? (int)whole : 0;
+}
+
 // A whole string read as one finite number.
 static bool parseNumber(const char *text, double *value)
 {
@@ -32,11 +50,13 @@ static bool parseNumber(const char *text, double *value)
     return end != text && *end == '\0' && *value == *value && *value < 1e9 && *value > -1e9;
 }
 
+// Sizes beyond what GL draws are refused by the engine's own size check, with the adapter's limits;
+// this bound only keeps the numbers within the engine's power-of-two sizes.
 static bool parseMode(const char *text, CaptureOptions *options)
 {
     int w = 0, h = 0;
     char tail = 0;
-    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384)
+    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 65536 || h > 65536)
         return false;
     options->width = w;
     options->height = h;
@@ -78,25 +98,51 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
     if (name == "--at")
         return parseTimes(value, options);
     if (name == "--out") {
-        options->outDir = value;
-        return !options->outDir.empty();
+        (isVideoPath(value) ? options->outVideo : options->outDir) = value;
+        return *value != '\0';
     }
     if (!parseNumber(value, &number))
         return false;
+    if (name == "--crf") {
+        options->crf = (int)number;
+        return number == options->crf && number >= 0 && number <= 51;
+    }
     if (name == "--from")
         options->from = number, options->range = true;
     else if (name == "--to")
         options->to = number, options->range = true;
     else if (name == "--fps")
-        options->fps = number;
+        options->fps = number, options->fpsGiven = true;
     else if (name == "--preroll")
         options->preroll = number;
     return true;
 }
 
+// A video is a stretch at a rate whose frames each take a whole number of sound samples, in a size
+// H.264's 4:2:0 pictures can hold.
+static bool checkVideoOptions(CaptureOptions *options, std::string *error)
+{
+    if (!options->fpsGiven)
+        options->fps = 60.0;
+    char text[200];
+    if (!options->at.empty())
+        snprintf(text, sizeof text, "--at writes pictures; a video records a stretch (--from/--to, or the whole show)");
+    else if (!samplesPerFrame(options->fps))
+        snprintf(text, sizeof text,
+                 "--fps %g does not divide %d samples per second evenly, so the sound could not be cut at every "
+                 "frame; try 25, 30, 50 or 60", options->fps, CAPTURE_SAMPLE_RATE);
+    else if (options->width % 2 || options->height % 2)
+        snprintf(text, sizeof text, "a video needs an even width and height, not %dx%d", options->width,
+                 options->height);
+    else
+        return true;
+    *error = text;
+    return false;
+}
+
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
-    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out"};
+    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf"};
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
         bool *flag = name == "--antialias" ? &options->antiAlias
@@ -132,5 +178,5 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
-    return true;
+    return options->outVideo.empty() || checkVideoOptions(options, error);
 }

@@ -13,12 +13,23 @@ struct CaptureOptions {
     bool range = false;          // --from/--to given
     double from = 0.0;
     double to = 0.0;
-    double fps = 30.0;
+    double fps = 30.0;           // 60 for a video unless given
+    bool fpsGiven = false;
     double preroll = 0.5;
-    std::string outDir;
+    std::string outDir;          // --out without a video ending: a folder of PNG files
+    std::string outVideo;        // --out FILE.mp4 or FILE.mkv
+    int crf = 18;                // H.264 quality of a video: 0 (lossless) to 51
     bool bench = false;
     bool spectrum = false;
 };
+
+// The rate every capture's sound is cut at: the music layer mixes at 44100 Hz.
+constexpr int CAPTURE_SAMPLE_RATE = 44100;
+
+// Whether a path names a video: it ends in .mp4 or .mkv, in any case.
+bool isVideoPath(const std::string &path);
+// Samples of sound per frame at fps, when that is a whole number; 0 otherwise.
+int samplesPerFrame(double fps);
 
 // Fills options from argv; on a bad or missing value returns false with a message in error.
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error);
