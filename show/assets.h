@@ -1,9 +1,51 @@
-// The show's assets: every texture, mesh and clip, loaded once in a fixed order.
+// The show's assets: every program, texture, mesh and clip, loaded once in a fixed order into the
+// plain slots below and kept until the process exits. The director and the scenes read the slots.
 #pragma once
 
+#include "geometry/mesh.h"
 #include "texture/image_loading.h"
+#include "texture/render_to_texture.h"
 
+struct VideoClip;
+
+// Slides held by slideTex; the last one is the live video, replaced by texVideo every frame.
+constexpr int SHOW_SLIDE_COUNT = 17;
+constexpr int SHOW_CLIP_COUNT = 12;
+
+// GLSL program handles, as the GL gives them out.
+extern int progHeat;
+extern int progSharpen;
+extern int progDepth;
+
+extern Texture *texScreen;
+// Full-screen texture and its halved copies: the director's frame target (level 0) and the glow.
+extern TextureChain *glowChain;
 // The fire and smoke sprite cells: 8 columns of animation, 8 rows of variants.
 extern SpriteSheet *particleSheet;
 
+extern Texture *texSky;
+extern Texture *texFlare;
+extern Texture *texLogo;
+extern Texture *texTitle;
+extern Texture *texCredits;
+extern Texture *texQuote;
+extern Texture *texVignette;
+extern Texture *texBlueTile;
+extern Texture *slideTex[SHOW_SLIDE_COUNT];
+// 256 x 256 random grey texels: the film grain.
+extern Texture *texNoise;
+
+extern Mesh *meshBox;
+extern Mesh *meshSphere;
+extern Mesh *meshGrid;
+extern Mesh *meshDome;
+
+// 512 x 512 depth image of the projected shadows.
+extern DepthTexture *texShadowDepth;
+// 256 x 128 video targets; texVideo (no mipmaps) receives the clip on screen.
+extern Texture *texVideoMip;
+extern Texture *texVideo;
+extern VideoClip *videoClips[SHOW_CLIP_COUNT];
+
+// Creates every asset above in the show's order, one loading-bar step per texture, mesh and clip.
 void loadShowAssets();

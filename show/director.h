@@ -1,10 +1,17 @@
-// The timeline director: builds every frame of the show from the music position.
+// The timeline director: builds every frame of the show from the music position and spectrum.
+// Relies on the asset slots, the two scenes, the screen quads, the sharpen program and the glow.
 #pragma once
 
+// The music position of the previous frame, in patterns; 0 at start.
+extern float showPrevTime;
 // Patterns of music time since the previous frame (negative after a backward seek, 0 while the
 // music stands still); the fire and smoke read it.
 extern float showTimeStep;
 // The flash level of the current frame; both scenes read it.
 extern float flashLevel;
 
+// One whole frame into the back buffer; the caller presents it.
 void drawShowFrame();
+// The slide layer at jittered music position ts: the flash with its streak (the streak only when
+// adding), or the conveyors, combined by flags.
+void drawSlideShow(float ts, unsigned flags);

@@ -1,0 +1,16 @@
+// The glow chain: a frame blurred down a chain of halved render textures, and the chosen levels
+// magnified back over the picture. Relies on render-to-texture, the binding and the 2D state.
+#pragma once
+
+#include "texture/image_loading.h"
+
+// Grabs the finished frame into level 0, then writes each further level as the average of taps
+// copies of the level above, shifted around a circle of radius texels (the first straight up).
+// The first of those levels is tinted by colour (four floats) and, with squarePasses, multiplied
+// by itself that many times. vortRenderTarget is left at the last level written.
+void vortGlowBlur(TextureChain *chain, int squarePasses, float radius, int taps, const float *colour);
+
+// Adds the levels from position level (0 the sharp frame, 1 the coarsest level) to the end of the
+// chain over the picture at brightness alpha, the first one faded by the fractional position.
+// Without VORT_ADD in flags the picture is cleared first, so the sum replaces it.
+void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags);

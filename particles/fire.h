@@ -1,0 +1,69 @@
+// The fire and smoke system: 24 emitters of 1000 particles each, advanced by music time and
+// drawn through the sprite particle renderer. Relies on the shared generator, the show's time
+// step and particle sheet, and the particle renderer.
+#pragma once
+
+#include "render/view.h"
+
+constexpr int VORT_FIRE_EMITTERS = 24;
+constexpr int VORT_FIRE_PER_EMITTER = 1000;
+constexpr int VORT_FIRE_PARTICLES = VORT_FIRE_EMITTERS * VORT_FIRE_PER_EMITTER;
+
+// Particle kinds.
+constexpr int VORT_FIRE_SMOKE = 0;
+constexpr int VORT_FIRE_FLAME = 2;
+constexpr int VORT_FIRE_BURST = 55;
+
+// Emitter kinds: bursts only, smoke only; any other value gives flames with some smoke.
+constexpr int VORT_EMIT_BURSTS = 0;
+constexpr int VORT_EMIT_SMOKE = 2;
+
+// The ground plane flames and bursts settle on.
+constexpr float VORT_FIRE_GROUND = -0.25f;
+
+struct FireParticle {
+    float position[3];
+    // The launch velocity; only the ground changes it.
+    float velocity[3];
+    // Age 0..1; outside that the particle respawns instead of stepping.
+    float life;
+    // Life gained per unit of time.
+    float rate;
+    int kind;
+    // Response to gravity: positive weights fall under positive gravity, negative ones rise.
+    float weight;
+    // Larger values move and age more slowly and grow bigger.
+    float drag;
+    // Sprite rotation as a fraction of a turn, fixed at spawn.
+    float rotation;
+};
+
+// The caller's 24 emitters: kinds, life offsets (a respawn starts at life 1 - offset), and 3
+// floats of position and of launch velocity each.
+struct FireEmitters {
+    const int *kinds;
+    const float *lifeOffsets;
+    const float *positions;
+    const float *velocities;
+};
+
+// Every particle of the program, and what the last call handed the renderer.
+extern FireParticle vortFireParticles[VORT_FIRE_PARTICLES];
+extern float vortFireFades[VORT_FIRE_PARTICLES];
+extern int vortFireRows[VORT_FIRE_PARTICLES];
+extern float vortFireSizes[VORT_FIRE_PARTICLES];
+extern float vortFireColours[VORT_FIRE_PARTICLES * 3];
+
+// (Re)spawns particle i at its emitter; initial is the first fill of the system. Draws from the
+// shared generator.
+void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters);
+// Moves, ages, sizes and colours particle i by dt (time scale times the show's time step) and
+// writes its outputs.
+void vortStepFireParticle(int i, float dt, float gravity, const float wind[3]);
+
+// One frame of the system: fills it on the first call, respawns or steps every particle by
+// timeScale x showTimeStep, and draws all of them with particleSheet. unusedA and unusedB are
+// callers' words the routine ignores. Sets lighting and fog on afterwards.
+void vortDrawFire(float unusedA, float gravity, const int *kinds, const float *lifeOffsets, const float *positions,
+                  const float *velocities, float windX, float windY, float windZ, float sizeScale, float timeScale,
+                  float unusedB, Camera camera);

@@ -1,0 +1,288 @@
+// The director's decisions at chosen moments of the show: flashes and cut-ins, clips, scenes,
+// pump, glow, slide wall, slide show and captions, with values worked out from the timeline.
+#include "show/timeline.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+static const float SILENT[4] = {0, 0, 0, 0};
+static const float LOUD[4] = {1, 1, 1, 1};
+
+TEST(Timeline, FlashAndCutInFallInsideTheirOpenWindows)
+{
+    const struct {
+        float t, flash, cutIn;
+    } cases[] = {
+        {25.9f, 0, 0},   {26.0f, 0, 0},     {26.1f, 0.8f, 0},   {26.25f, 0.5f, 0}, {26.3f, 0.4f, 0.8f},
+        {26.5f, 0, 0},   {28.25f, 0, 0},    {28.6f, 0.3f, 0.6f}, {30.5f, 0.5f, 0},  {30.6f, 0.3f, 0.6f},
+        {32.7f, 0.1f, 0.2f}, {32.75f, 0, 0}, {27.0f, 0, 0},      {5.0f, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t);
+        FlashCut fc = showFlashCut(c.t);
+        EXPECT_NEAR(fc.flash, c.flash, 1e-4f);
+        EXPECT_NEAR(fc.cutIn, c.cutIn, 1e-4f);
+    }
+}
+
+TEST(Timeline, ClipIndexFollowsItsWindows)
+{
+    const struct {
+        float t, cutIn;
+        int clip;
+    } cases[] = {
+        {0.0f, 0, 0},    {3.7f, 0, 0},   // clip 0 alone at the opening
+        {3.75f, 0, 1},   // k = trunc(22.5 + 3) = 25
+        {4.0f, 0, 0},    {4.2f, 0, 1},  {11.9f, 0, 0},  // 71.4 + 11 = 82.4: clips 0 and 1 only
+        {12.0f, 0, 0},   {12.2f, 0, 1}, {13.0f, 0, 7},  // 78 + 13 = 91
+        {26.1f, 0, 2},   // 156.6 + 26 = 182.6
+        {26.3f, 0.8f, 7}, {28.6f, 0.6f, 7},             // the cut-ins show clip 7
+        {20.0f, 0.5f, 8},  // a cut-in level before 26 does not pick clip 7: 120 + 20 = 140
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t << " D = " << c.cutIn);
+        EXPECT_EQ(showClipIndex(c.t, c.cutIn), c.clip);
+    }
+}
+
+TEST(Timeline, HelicopterSceneInCutEighthsOfItsWindowsOnly)
+{
+    const struct {
+        float t;
+        bool helicopter;
+    } cases[] = {
+        {22.9f, false}, {23.0f, true},  {23.125f, false}, {23.3f, false}, {23.5f, true}, {23.6f, true},
+        {23.75f, true}, {23.9f, true},  {24.0f, false},   {24.5f, false}, {25.0f, true}, {25.5f, false},
+        {26.0f, false}, {26.75f, false}, {27.0f, true},   {33.95f, true}, {34.0f, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(showHelicopterCut(c.t), c.helicopter) << "t = " << c.t;
+}
+
+TEST(Timeline, PumpPulsesWithTheBassAndIsRaisedEarly)
+{
+    const struct {
+        float t, flash;
+        const float *s;
+        float pump, boosted;
+    } cases[] = {
+        {1.0f, 0, SILENT, 0.5f, 0.5f + 0.45f * 0.7f},
+        {3.5f, 0, SILENT, 0.25f, 0.25f + 0.45f},  // the swell at its top: sin(10.5 pi) = 1
+        {5.0f, 0, SILENT, 0.0f, 0.45f * 0.7f},
+        {5.125f, 0, LOUD, 2.0f, 2.0f + 0.45f * 0.453643f},  // sin(4 pi t) = 1; sin(15.375 pi + 1)
+        {11.5f, 0, SILENT, 0.0f, 0.45f * 1.0f * 0.75f},
+        {12.0f, 0, SILENT, 0.0f, 0.0f},
+        {16.0625f, 0, LOUD, 2.0f, 2.0f},
+        {16.0625f, 0.5f, LOUD, 1.0f, 1.0f},
+        {30.0f, 0, SILENT, 0.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t);
+        float pump = showPump(c.t, c.flash, c.s);
+        EXPECT_NEAR(pump, c.pump, 1e-3f);
+        EXPECT_NEAR(showPumpBoost(c.t, pump, c.s), c.boosted, 1e-3f);
+    }
+}
+
+TEST(Timeline, GlowGainBurstsAndFlash)
+{
+    const struct {
+        float t, flash;
+        const float *s;
+        float gain;
+    } cases[] = {
+        {5.0f, 0, SILENT, 0.2f},      {12.0f, 0, SILENT, 20.2f},   {12.25f, 0, SILENT, 5.2f},
+        {12.5f, 0, SILENT, 0.2f},     {20.5f, 0, SILENT, 10.2f},   {21.0f, 0, SILENT, 2.7f},
+        {21.5f, 0, SILENT, 0.2f},     {25.9375f, 0, SILENT, 5.2f}, {26.0f, 0, SILENT, 0.2f},
+        {26.3f, 0.4f, SILENT, 0.2f + 15.0f * 0.01024f},            {34.5f, 0, SILENT, 20.2f},
+        {34.75f, 0, SILENT, 0.2f},    {5.0f, 0, LOUD, 0.2f + 0.3f * 7.5f},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(showGlowGain(c.t, c.flash, c.s), c.gain, 1e-3f) << "t = " << c.t;
+}
+
+TEST(Timeline, GlowColourIsTheClampedPumpTimesGainAndEndRamp)
+{
+    const struct {
+        float t, pump;
+        float colour[3];
+    } cases[] = {
+        {5.0f, 0.0f, {0.1875f * 0.2f, 0.1125f * 0.2f, 0.0375f * 0.2f}},
+        {5.0f, 1.0f, {0.75f * 0.2f, 0.75f * 0.2f, 0.75f * 0.2f}},
+        {35.5f, 0.0f, {0.1875f * 0.7f, 0.1125f * (0.375f + 0.2f), 0.0375f * (0.25f + 0.2f)}},
+        {36.5f, 0.0f, {0.1875f * 1.2f, 0.1125f * 0.95f, 0.0375f * 0.7f}},
+        {36.5f, -1.0f, {0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t << " P = " << c.pump);
+        float colour[4];
+        showGlowColour(c.t, c.pump, 0.0f, SILENT, colour);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(colour[i], c.colour[i], 1e-4f) << "channel " << i;
+        EXPECT_EQ(colour[3], 1.0f);
+    }
+    EXPECT_NEAR(showGlowLevel(30.0f, 0.3f), 0.3f, 1e-6f);
+    EXPECT_NEAR(showGlowLevel(35.25f, 0.3f), 0.3f + 0.125f, 1e-4f);
+    EXPECT_NEAR(showGlowLevel(36.0f, 0.0f), 0.25f, 1e-6f);
+}
+
+// With a silent spectrum the spectrum-driven layers vanish and only the timeline's own ramps remain.
+TEST(Timeline, SilentSpectrumLeavesOnlyTheTimelinesOwnRamps)
+{
+    for (float t = 0.0f; t < 37.0f; t += 1.0f / 64.0f) {
+        SCOPED_TRACE(testing::Message() << "t = " << t);
+        FlashCut fc = showFlashCut(t);
+        float pump = showPump(t, fc.flash, SILENT);
+        float early = t < 3.0f ? 0.5f : (t < 4.0f ? 0.5f * (4.0f - t) : 0.0f);
+        EXPECT_NEAR(pump, early, 1e-5f);
+        if (t >= 12.0f) {
+            EXPECT_EQ(showPumpBoost(t, pump, SILENT), pump);
+        }
+        EXPECT_EQ(showDarkSlide(t, SILENT).alpha, 0.0f);
+        EXPECT_EQ(showStretch(SILENT), 0.0f);
+        bool burst = (t >= 12.0f && t < 12.5f) || (t >= 20.5f && t < 21.5f) || (t >= 25.875f && t < 26.0f) ||
+                     (t >= 34.5f && t < 34.75f) || fc.flash > 0.0f;
+        if (!burst) {
+            EXPECT_NEAR(showGlowGain(t, fc.flash, SILENT), 0.2f, 1e-6f);
+        }
+    }
+}
+
+TEST(Timeline, SharpenGrainAndStretch)
+{
+    EXPECT_EQ(showSharpenThreshold(21.75f), 4.0f);
+    EXPECT_NEAR(showSharpenThreshold(21.5f), 1.75f + 0.25f * sqrtf(0.5f), 1e-4f);
+    EXPECT_NEAR(showSharpenThreshold(22.0f), 1.75f, 1e-4f);
+    EXPECT_NEAR(showSharpenThreshold(1.0f), 2.0f, 1e-4f);
+    EXPECT_NEAR(showSharpenContrast(0.25f), 1.0f, 1e-4f);
+    EXPECT_NEAR(showSharpenContrast(0.75f), 0.0f, 1e-4f);
+    EXPECT_NEAR(showSharpenContrast(1.0f / 12.0f), 0.5f, 1e-4f);
+    EXPECT_NEAR(showGrain(0.0f, SILENT), 0.225f, 1e-5f);
+    EXPECT_NEAR(showGrain(6.0f, SILENT), 0.1625f, 1e-5f);
+    EXPECT_NEAR(showGrain(12.0f, LOUD), 0.2f, 1e-5f);
+    const float pushed[4] = {0, 1, 1, 1}, held[4] = {0, 0, 1, 0.75f};
+    EXPECT_NEAR(showStretch(pushed), 0.25f, 1e-6f);
+    EXPECT_NEAR(showStretch(held), 0.0f, 1e-6f);
+}
+
+TEST(Timeline, VideoLayers)
+{
+    VideoLayer cut = showVideoLayer(0.8f, 3.0f);
+    EXPECT_EQ(cut.alpha, 0.8f);
+    EXPECT_EQ(cut.flags, 0u);
+    VideoLayer pumped = showVideoLayer(0.0f, 0.5f);
+    EXPECT_NEAR(pumped.alpha, 0.25f, 1e-5f);
+    EXPECT_EQ(pumped.flags, 0x400u);
+    EXPECT_EQ(showVideoLayer(0.0f, 0.0f).alpha, 0.0f);
+    EXPECT_TRUE(showVideoLayersOn(34.2f));
+    EXPECT_FALSE(showVideoLayersOn(34.25f));
+    EXPECT_EQ(showOpeningVideoAlpha(0.0f), 0.0f);
+    EXPECT_NEAR(showOpeningVideoAlpha(0.75f), 0.5f, 1e-5f);
+    EXPECT_NEAR(showOpeningVideoAlpha(1.5f), 1.0f, 1e-5f);
+    EXPECT_NEAR(showOpeningVideoAlpha(2.5f), 0.14645f, 1e-4f);
+    EXPECT_EQ(showPumpVideoAlpha(0.1f, 1.0f), 0.0f);
+    EXPECT_NEAR(showPumpVideoAlpha(2.0f, 1.0f), 0.5f, 1e-5f);
+}
+
+TEST(Timeline, DarkSlide)
+{
+    DarkSlide dark = showDarkSlide(5.3f, SILENT);
+    EXPECT_EQ(dark.slide, 16);  // trunc(84.8) mod 17
+    EXPECT_EQ(dark.alpha, 0.0f);
+    EXPECT_NEAR(dark.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(dark.y, 0.2f, 1e-6f);
+    EXPECT_NEAR(showDarkSlide(1.0f, LOUD).alpha, 0.853553f, 1e-5f);  // ease(1 x 1 - 0.25)
+}
+
+TEST(Timeline, SlideWallWindowsCellsAndPictures)
+{
+    const struct {
+        float t;
+        bool inFrame;
+        float start;
+    } windows[] = {{5.99f, true, -1}, {6.0f, true, 6}, {7.99f, false, 6}, {8.0f, true, -1},
+                   {22.0f, true, 22}, {22.0f, false, -1}, {23.99f, true, 22}, {24.0f, true, -1}};
+    for (const auto &w : windows)
+        EXPECT_EQ(showSlideWallStart(w.t, w.inFrame), w.start) << "t = " << w.t << " in frame " << w.inFrame;
+    // The brightness wave: 8t = pi/2 puts the middle column at its peak.
+    float t = 3.14159265f / 16.0f;
+    EXPECT_NEAR(showWallAlpha(t, 0, 1, 0.5f, SILENT), 0.25f, 1e-5f);
+    EXPECT_NEAR(showWallAlpha(t, 0, 1, 1.0f, LOUD), 1.5f, 1e-5f);
+    // 16t + |trunc(20t sin 1.3j)| + |trunc(14t cos 1.4i)| + |trunc(3 sin 1.6i)| + |trunc(5 cos 1.21j)| + n.
+    const struct {
+        float t;
+        int i, j, n, slide;
+    } cells[] = {
+        {6.5f, -2, -1, 0, 9},    // 104 + 125 + 85 + 0 + 1 = 315
+        {6.5f, 0, 0, 7, 3},      // 104 + 0 + 91 + 0 + 5 + 7 = 207
+        {22.25f, 2, 1, 14, 4},   // 356 + 428 + 293 + 0 + 1 + 14 = 1092
+        {7.0f, 1, -1, 5, 15},    // 112 + 134 + 16 + 2 + 1 + 5 = 270
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(showWallSlide(c.t, c.i, c.j, c.n), c.slide) << "t " << c.t << " i " << c.i << " j " << c.j;
+}
+
+TEST(Timeline, SlideShowModes)
+{
+    const struct {
+        float ts;
+        SlideShowMode mode;
+    } cases[] = {
+        {3.9f, SLIDES_NONE},       {3.55f, SLIDES_FLASH},      {4.0f, SLIDES_VERTICAL},   {4.3f, SLIDES_HORIZONTAL},
+        {12.0f, SLIDES_NONE},      {13.0f, SLIDES_NONE},       {16.1f, SLIDES_VERTICAL},  {20.2f, SLIDES_NONE},
+        // The hole in jittered time swallows even the flash; just past it the flash is back.
+        {20.5f, SLIDES_NONE},      {20.55f, SLIDES_NONE},      {21.0f, SLIDES_NONE},      {21.5f, SLIDES_FLASH},
+        {25.4f, SLIDES_HORIZONTAL}, {25.5f, SLIDES_FLASH},     {25.8f, SLIDES_NONE},      {32.5f, SLIDES_FLASH},
+        {32.8f, SLIDES_HORIZONTAL}, {33.0f, SLIDES_VERTICAL},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(showSlideShowMode(c.ts), c.mode) << "ts = " << c.ts;
+    EXPECT_EQ(showFlashSlide(5.55f), 3);  // trunc(88.8) mod 17
+}
+
+TEST(Timeline, ConveyorCards)
+{
+    ConveyorCard cards[4];
+    // Vertical at ts 4.1: u = 0.7, v = 0.2.
+    ASSERT_EQ(showConveyorCards(4.1f, SLIDES_VERTICAL, cards), 4);
+    const ConveyorCard vertical[4] = {{4, 2, -0.5f, 0.6f}, {5, 3, -0.5f, -0.9f}, {6, 0, 0.5f, -0.6f}, {7, 1, 0.5f, 0.9f}};
+    for (int k = 0; k < 4; k++) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(cards[k].slide, vertical[k].slide);
+        EXPECT_EQ(cards[k].bin, vertical[k].bin);
+        EXPECT_NEAR(cards[k].x, vertical[k].x, 1e-4f);
+        EXPECT_NEAR(cards[k].y, vertical[k].y, 1e-4f);
+    }
+    // Horizontal at ts 16.8: u = 0.1, v = 0.6; the slide after 16 is 0 again.
+    ASSERT_EQ(showConveyorCards(16.8f, SLIDES_HORIZONTAL, cards), 2);
+    EXPECT_EQ(cards[0].slide, 16);
+    EXPECT_EQ(cards[1].slide, 0);
+    EXPECT_EQ(cards[0].bin, 3);
+    EXPECT_NEAR(cards[0].x, -0.8f, 1e-4f);
+    EXPECT_NEAR(cards[1].x, 0.2f, 1e-4f);
+    EXPECT_EQ(cards[1].y, 0.0f);
+    EXPECT_EQ(showConveyorCards(16.8f, SLIDES_FLASH, cards), 0);
+}
+
+TEST(Timeline, Captions)
+{
+    const struct {
+        float t;
+        int image;
+        float alpha;
+    } cases[] = {
+        {0.0f, 0, 0.0f},  {0.5f, 0, 0.5f},     {1.0f, 0, 1.0f}, {2.0f, 1, 0.0f}, {5.0f, 2, 1.0f},
+        {6.0f, -1, 0.0f}, {34.7f, -1, 0.0f},   {34.75f, 3, 0.0f},
+        {34.75f + 1.0f / 3.0f, 3, 0.96194f}, {36.7f, 3, 0.0f}, {36.75f, -1, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t);
+        Caption caption = showCaption(c.t);
+        EXPECT_EQ(caption.image, c.image);
+        EXPECT_NEAR(caption.alpha, c.alpha, 1e-4f);
+        if (c.image >= 0) {
+            EXPECT_EQ(caption.scaleX, c.image == 3 ? 0.99f : 0.66f);
+            EXPECT_EQ(caption.scaleY, c.image == 3 ? -0.375f : -0.5f);
+        }
+    }
+}
