@@ -9,6 +9,7 @@
 #include "audio/music.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "shader/vertex_setup.h"
 #include "show/assets.h"
 #include "show/director.h"
 #include "texture/image_loading.h"
@@ -64,6 +65,7 @@ void vortOpenDisplay()
     vortCheckCaps();
     vortCheckFramebuffer();
     vortCreateDefaultTextures();
+    vortCgInit();
 }
 
 void vortLoadShow()

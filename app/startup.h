@@ -33,7 +33,7 @@ void vortSetDefaults();
 // Startup steps 1-10: defaults, setup dialog (anything but Run ends the process), display.
 void vortInit();
 // Startup steps 3-9: probe window, render-texture sizes, capability and framebuffer checks,
-// default textures.
+// default textures, vertex-program set-up.
 void vortOpenDisplay();
 // Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.
 void vortLoadShow();

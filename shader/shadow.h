@@ -1,0 +1,25 @@
+// Projected shadows: the depth image of the scene seen from a light, and its projection back onto
+// what is drawn next by eye-linear coordinate generation and depth comparison on unit 0. Relies
+// on the render-state resets, the viewport rule and the depth texture record.
+#pragma once
+
+#include "render/view.h"
+#include "texture/render_to_texture.h"
+
+// How the shadow pass calls the scene back: its four caller values, the pass code and the target
+// (the pass gives code 11 and no target).
+typedef void (*VortSceneFunction)(float ta, float t, int c, int d, int flags, Texture *target);
+
+// The pass code the shadow pass draws the occluders with.
+constexpr int VORT_SHADOW_PASS = 11;
+
+// Renders the depth image of draw's occluders seen from light (eye, target, up, near, far and the
+// vertical field of view in degrees) with the given aspect into depth, and keeps the light's
+// modelview and projection in it. Leaves vortRenderTarget on a record of the depth image's size:
+// the caller resets the state and chooses its own target next.
+void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, float ta, float t, int c, int d,
+                    DepthTexture *depth);
+// Unit 0 projects depth onto what is drawn next: 1 where a fragment is not farther from the light
+// than the stored depth, 0 in shadow. The camera's view transform must be the modelview. Coordinate
+// generation and comparison stay on until the render-state presets switch them off.
+void vortShadowProject(DepthTexture *depth);
