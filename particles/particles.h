@@ -38,7 +38,10 @@ void vortRadixsort(int count);
 // Animated particles from a sprite sheet: the column follows fades (0..1 over the columns,
 // cross-fading into the next column on the second unit), the row is variants. positions and
 // normals hold 3 floats per particle, colours 3 (RGB); normals, rotations, sizes and colours may
-// be null. flags are the VORT_PARTICLE_ bits, renderFlags the render-state flag word.
+// be null (normal culling needs normals and is skipped without them). flags are the VORT_PARTICLE_
+// bits, renderFlags the render-state flag word. Without fades or variants the call is fatal
+// ("give me fadebuf and pnumbuf dipshit!") and, under the override, draws nothing; so does a count
+// above VORT_SORT_PAIRS ("dumbass").
 void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const float *normals,
                              const float *rotations, const float *sizes, const float *colours, int count,
                              const Camera *camera, const float *fades, const int *variants, float sizeScale,

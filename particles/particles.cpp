@@ -1,0 +1,389 @@
+// The particle renderer and its radix sort. Keys, draw order and quads live in the scratch arena
+// for one call; the sort buffer, the rotation tables and the index caches are the only state kept.
+// Relies on the render state, the texture bindings, the mesh layer's array switch and the shared
+// generator.
+#include "particles/particles.h"
+
+#include "app/errors.h"
+#include "geometry/mesh.h"
+#include "particles/scratch.h"
+#include "render/caps.h"
+#include "render/numeric.h"
+#include "render/render_state.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+SortPair vortSortPairs[VORT_SORT_PAIRS];
+static SortPair pingPong[VORT_SORT_PAIRS];
+static uint32_t histograms[4][256];
+
+// The key's bits turned so that unsigned order is IEEE order: negatives flipped whole, positives
+// with the sign bit set.
+static inline uint32_t orderedBits(float key)
+{
+    uint32_t t;
+    memcpy(&t, &key, sizeof t);
+    return (t & 0x80000000u) ? ~t : (t ^ 0x80000000u);
+}
+
+void vortRadixsort(int count)
+{
+    if (count > VORT_SORT_PAIRS) {
+        vortFatal("dumbass");
+        count = VORT_SORT_PAIRS;
+    }
+    memset(histograms, 0, sizeof histograms);
+    for (int i = 0; i < count; i++) {
+        uint32_t t = orderedBits(vortSortPairs[i].key);
+        for (int b = 0; b < 4; b++)
+            histograms[b][(t >> (8 * b)) & 0xFF]++;
+    }
+    for (auto &histogram : histograms) {
+        uint32_t sum = 0;
+        for (uint32_t &counter : histogram) {
+            uint32_t n = counter;
+            counter = sum;
+            sum += n;
+        }
+    }
+    SortPair *from = vortSortPairs;
+    SortPair *to = pingPong;
+    for (int b = 0; b < 4; b++) {
+        uint32_t *histogram = histograms[b];
+        for (int i = 0; i < count; i++) {
+            uint32_t slot = (orderedBits(from[i].key) >> (8 * b)) & 0xFF;
+            to[histogram[slot]++] = from[i];
+        }
+        SortPair *swap = from;
+        from = to;
+        to = swap;
+    }
+}
+
+// ---- batch building ----
+
+constexpr int ANGLES = 1024;
+
+// One builder's constant tables and its cached identity index array.
+struct BatchTables {
+    bool filled;
+    float sine[ANGLES];
+    float cosine[ANGLES];
+    int random[ANGLES];
+    GLuint *indices;
+    int indexCount;
+};
+
+static BatchTables spriteTables;
+static BatchTables plainTables;
+
+static void fillTables(BatchTables *tables)
+{
+    if (tables->filled)
+        return;
+    for (int k = 0; k < ANGLES; k++) {
+        double theta = 2.0 * M_PI * k / ANGLES - M_PI / 4.0;
+        tables->sine[k] = (float)sin(theta);
+        tables->cosine[k] = (float)cos(theta);
+    }
+    for (int k = 0; k < ANGLES; k++)
+        tables->random[k] = vortRand();
+    tables->filled = true;
+}
+
+// An identity index array of at least count entries; grows only.
+static const GLuint *identityIndices(BatchTables *tables, int count)
+{
+    if (count > tables->indexCount) {
+        free(tables->indices);
+        tables->indices = (GLuint *)malloc(sizeof(GLuint) * count);
+        if (!tables->indices) {
+            vortFatal("out of memory");
+            vortFatalExit();
+        }
+        for (int k = 0; k < count; k++)
+            tables->indices[k] = (GLuint)k;
+        tables->indexCount = count;
+    }
+    return tables->indices;
+}
+
+// What every batch shares: the caller's arrays, the camera axes, the scales and flags.
+struct ParticleCall {
+    const float *positions;
+    const float *normals;
+    const float *rotations;
+    const float *sizes;
+    const float *colours;
+    float right[3];
+    float up[3];
+    float sizeScale;
+    float colourScale;
+    int flags;
+    Texture *texture;
+    // Sprite entry only.
+    const SpriteSheet *sheet;
+    const float *fades;
+    const int *variants;
+};
+
+// The vertex arrays of one batch: 4 vertices per particle.
+struct BatchArrays {
+    float *vertices;
+    float *colours;
+    float *texcoords[2];
+};
+
+static BatchArrays allocateBatch(int n, int texcoordSets)
+{
+    BatchArrays arrays = {};
+    arrays.vertices = (float *)vortTempAlloc(sizeof(float) * 12 * n);
+    arrays.colours = (float *)vortTempAlloc(sizeof(float) * 16 * n);
+    for (int set = 0; set < texcoordSets; set++)
+        arrays.texcoords[set] = (float *)vortTempAlloc(sizeof(float) * 8 * n);
+    return arrays;
+}
+
+static int angleIndex(const ParticleCall &call, const BatchTables &tables, int p)
+{
+    if (!(call.flags & VORT_PARTICLE_ROTATE))
+        return 0;
+    if (call.rotations)
+        return (int)(call.rotations[p] * 1023.0f) & (ANGLES - 1);
+    return tables.random[p & (ANGLES - 1)] & (ANGLES - 1);
+}
+
+// The four corners of particle p into out (12 floats): top left, top right, bottom right,
+// bottom left when unrotated.
+static void quadCorners(const ParticleCall &call, const BatchTables &tables, int p, float *out)
+{
+    float size = call.sizes ? call.sizeScale * call.sizes[p] : call.sizeScale;
+    int a = angleIndex(call, tables, p);
+    float A = size * tables.sine[a];
+    float B = size * tables.cosine[a];
+    // (coefficient of right, coefficient of up) per corner.
+    const float along[4][2] = {{A, B}, {B, -A}, {-A, -B}, {-B, A}};
+    const float *P = call.positions + 3 * p;
+    for (int c = 0; c < 4; c++)
+        for (int k = 0; k < 3; k++)
+            out[3 * c + k] = P[k] + along[c][0] * call.right[k] + along[c][1] * call.up[k];
+}
+
+// The tint of particle p: colourScale times its colour (components of them), or colourScale alone.
+static void tint(const ParticleCall &call, int p, int components, float *out)
+{
+    for (int k = 0; k < components; k++)
+        out[k] = call.colours ? call.colourScale * call.colours[components * p + k] : call.colourScale;
+}
+
+static void setQuadColours(float *out, const float rgba[4])
+{
+    for (int c = 0; c < 4; c++)
+        memcpy(out + 4 * c, rgba, sizeof(float) * 4);
+}
+
+// Coordinates of one cell: Q0 (u, v), Q1 (u + cw, v), Q2 (u + cw, v + rh), Q3 (u, v + rh).
+static void setCellCoordinates(float *out, float u, float v, float cw, float rh)
+{
+    const float cell[8] = {u, v, u + cw, v, u + cw, v + rh, u, v + rh};
+    memcpy(out, cell, sizeof cell);
+}
+
+static void enableCoordinateArray(int unit, const float *coordinates)
+{
+    vortgl::glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    vortgl::glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+}
+
+// One indexed draw of n quads; with two coordinate sets unit 1 gets the second.
+static void drawBatch(BatchTables *tables, const BatchArrays &arrays, int n)
+{
+    const GLuint *indices = identityIndices(tables, 4 * n);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    vortDisableArrays();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, arrays.vertices);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, arrays.colours);
+    if (arrays.texcoords[1])
+        enableCoordinateArray(1, arrays.texcoords[1]);
+    enableCoordinateArray(0, arrays.texcoords[0]);
+    glDrawElements(GL_QUADS, 4 * n, GL_UNSIGNED_INT, indices);
+    glPopClientAttrib();
+}
+
+// Sprite quads: two neighbouring columns of the particle's row, cross-faded by the vertex alpha.
+static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int n)
+{
+    void *mark = vortTempAlloc(0);
+    fillTables(&spriteTables);
+    BatchArrays arrays = allocateBatch(n, 2);
+    const int columns = call.sheet->columns;
+    const int rows = call.sheet->rows;
+    const float cw = 1.0f / columns;
+    const float rh = 1.0f / rows;
+    for (int j = 0; j < n; j++) {
+        int p = order[j];
+        quadCorners(call, spriteTables, p, arrays.vertices + 12 * j);
+        float f = columns * call.fades[p];
+        int m = (int)f % columns;
+        int next = (m + 1) % columns;
+        float w = fmodf(f, 1.0f);
+        float v = (call.variants[p] % rows) * rh;
+        setCellCoordinates(arrays.texcoords[0] + 8 * j, m * cw, v, cw, rh);
+        setCellCoordinates(arrays.texcoords[1] + 8 * j, next * cw, v, cw, rh);
+        float rgba[4];
+        tint(call, p, 3, rgba);
+        rgba[3] = 1.0f - w;
+        setQuadColours(arrays.colours + 16 * j, rgba);
+    }
+    drawBatch(&spriteTables, arrays, n);
+    vortTempFree(mark);
+}
+
+// Plain quads: the whole texture, tinted by the particle's RGBA.
+static void vortBuildParticleBatch(const ParticleCall &call, const int *order, int n)
+{
+    void *mark = vortTempAlloc(0);
+    fillTables(&plainTables);
+    BatchArrays arrays = allocateBatch(n, 1);
+    for (int j = 0; j < n; j++) {
+        int p = order[j];
+        quadCorners(call, plainTables, p, arrays.vertices + 12 * j);
+        setCellCoordinates(arrays.texcoords[0] + 8 * j, 0.0f, 0.0f, 1.0f, 1.0f);
+        float rgba[4];
+        tint(call, p, 4, rgba);
+        setQuadColours(arrays.colours + 16 * j, rgba);
+    }
+    drawBatch(&plainTables, arrays, n);
+    vortTempFree(mark);
+}
+
+// ---- entry points ----
+
+typedef void (*BatchBuilder)(const ParticleCall &call, const int *order, int n);
+
+static void normalize(float *v)
+{
+    float length = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int k = 0; k < 3; k++)
+        v[k] /= length;
+}
+
+// The camera's x and y axes in the space of the positions, from the current modelview.
+static void cameraAxes(ParticleCall *call)
+{
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int k = 0; k < 3; k++) {
+        call->right[k] = m[4 * k];
+        call->up[k] = m[4 * k + 1];
+    }
+    normalize(call->right);
+    normalize(call->up);
+}
+
+// Writes a depth key per particle into the pair array (1 at the target's depth, positive in front
+// of the eye); with normal culling also the unit eye-to-particle vectors into eyeDirections.
+static void writeKeys(const ParticleCall &call, int count, const Camera *camera, float sign, float *eyeDirections)
+{
+    const float *eye = camera->eye;
+    float k[3];
+    for (int a = 0; a < 3; a++)
+        k[a] = camera->target[a] - eye[a];
+    float d2 = k[0] * k[0] + k[1] * k[1] + k[2] * k[2];
+    for (int a = 0; a < 3; a++)
+        k[a] /= d2;
+    for (int i = 0; i < count; i++) {
+        const float *P = call.positions + 3 * i;
+        float rel[3] = {P[0] - eye[0], P[1] - eye[1], P[2] - eye[2]};
+        vortSortPairs[i].key = sign * (rel[0] * k[0] + rel[1] * k[1] + rel[2] * k[2]);
+        vortSortPairs[i].index = (uint32_t)i;
+        if (eyeDirections) {
+            normalize(rel);
+            memcpy(eyeDirections + 3 * i, rel, sizeof rel);
+        }
+    }
+}
+
+// The draw order: the pair array walked from its last entry down, keeping the particles the
+// flags let through. Returns how many were kept.
+static int drawOrder(const ParticleCall &call, int count, bool keepAll, const float *eyeDirections, int *order)
+{
+    int n = 0;
+    for (int j = count - 1; j >= 0; j--) {
+        const SortPair &pair = vortSortPairs[j];
+        bool keep;
+        if (eyeDirections) {
+            const float *d = eyeDirections + 3 * pair.index;
+            const float *normal = call.normals + 3 * pair.index;
+            keep = d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2] <= 0.25f && pair.key > 0.0f;
+        } else {
+            keep = keepAll || pair.key > 0.0f;
+        }
+        if (keep)
+            order[n++] = (int)pair.index;
+    }
+    return n;
+}
+
+// The shared road of both entry points; bind puts the texture on the units the builder expects.
+static void drawParticleCall(ParticleCall &call, int count, const Camera *camera, unsigned renderFlags,
+                             void (*bind)(Texture *texture, unsigned flags), BatchBuilder build)
+{
+    if (count > VORT_SORT_PAIRS) {
+        // The keys alone would overrun the pair array: under the override nothing is drawn.
+        vortFatal("dumbass");
+        return;
+    }
+    count = count > 0 ? count : 0;
+    void *mark = vortTempAlloc(0);
+    bool reverse = call.flags & VORT_PARTICLE_REVERSE;
+    bool sort = (call.flags & VORT_PARTICLE_SORT) || reverse;
+    bool keepAll = (call.flags & VORT_PARTICLE_KEEPALL) || reverse;
+    bool cull = (call.flags & VORT_PARTICLE_NORMALCULL) && call.normals;
+    cameraAxes(&call);
+    float *eyeDirections = cull ? (float *)vortTempAlloc(sizeof(float) * 3 * count) : nullptr;
+    writeKeys(call, count, camera, reverse ? -1.0f : 1.0f, eyeDirections);
+    if (sort)
+        vortRadixsort(count);
+    int *order = (int *)vortTempAlloc(sizeof(int) * count);
+    int n = drawOrder(call, count, keepAll, eyeDirections, order);
+
+    vortPushState();
+    vortSetRenderState(renderFlags | VORT_NOCULL);
+    glDisable(GL_LIGHTING);
+    bind(call.texture, renderFlags);
+    for (int off = 0; off < n; off += VORT_PARTICLE_BATCH)
+        build(call, order + off, n - off < VORT_PARTICLE_BATCH ? n - off : VORT_PARTICLE_BATCH);
+    vortPopState();
+    vortTempFree(mark);
+}
+
+void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const float *normals,
+                             const float *rotations, const float *sizes, const float *colours, int count,
+                             const Camera *camera, const float *fades, const int *variants, float sizeScale,
+                             float colourScale, int flags, unsigned renderFlags)
+{
+    if (!fades || !variants) {
+        vortFatal("give me fadebuf and pnumbuf dipshit!");
+        return;
+    }
+    ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
+                         flags, sheet->texture, sheet, fades, variants};
+    drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch);
+}
+
+void vortDrawParticles(Texture *texture, const float *positions, const float *normals, const float *rotations,
+                       const float *sizes, const float *colours, int count, const Camera *camera,
+                       float sizeScale, float colourScale, int flags, unsigned renderFlags)
+{
+    ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
+                         flags, texture, nullptr, nullptr, nullptr};
+    drawParticleCall(call, count, camera, renderFlags, vortBindTexture, vortBuildParticleBatch);
+}
