@@ -4,8 +4,8 @@
 
 #include "geometry/mesh.h"
 #include "particles/scratch.h"
-#include "render/caps.h"
 
+#include <GL/gl.h>
 #include <cstdint>
 
 namespace {
