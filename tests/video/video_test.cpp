@@ -1,0 +1,492 @@
+// Video clips: pacing on the virtual clock, the end of a clip and its loop, uploads into textures
+// of several sizes, truncated, garbage, empty and missing clip files, and every stand-in clip.
+#include "app/timer.h"
+#include "render/render_state.h"
+#include "render/screen_quads.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_catcher.h"
+#include "texture/image_loading.h"
+#include "video/video_clip.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// 80 pictures of 256 x 128, ending with a sequence end code.
+const char *const FLAG_CLIP = "data/flagnew_20fps_256x128.mpg";
+const int FLAG_PICTURES = 80;
+const int W = 256, H = 128;
+const float FPS = 20.0f;
+const unsigned PERIOD = 50;
+const unsigned START = 1000;
+
+typedef std::vector<unsigned char> Image;
+
+// Sets FUCK_VORT for one test, so fatal messages return to the caller.
+struct Override {
+    Override() { setenv("FUCK_VORT", "1", 1); }
+    ~Override() { unsetenv("FUCK_VORT"); }
+};
+
+class Video : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        openTestContext();
+        vortUseVirtualTime(START);
+    }
+    void at(unsigned ms) { vortSetVirtualTicks(ms); }
+};
+
+// The picture the decoder would show now, or nothing.
+Image shownPicture(const VideoClip *clip)
+{
+    const mpeg2_fbuf_t *frame = clip->info->display_fbuf;
+    if (!frame)
+        return Image();
+    return Image(frame->buf[0], frame->buf[0] + (size_t)W * H * 4);
+}
+
+// Every picture of one pass through the clip, decoded one call at a time.
+std::vector<Image> allPictures(const char *path)
+{
+    VideoClip *clip = vortVideoOpen(path, 0);
+    std::vector<Image> pictures;
+    while (clip->status == VORT_VIDEO_PLAYING && pictures.size() < 1000) {
+        vortVideoDecode(clip);
+        pictures.push_back(shownPicture(clip));
+    }
+    return pictures;
+}
+
+const std::vector<Image> &flagPictures()
+{
+    static const std::vector<Image> pictures = allPictures(FLAG_CLIP);
+    return pictures;
+}
+
+Image textureImage(const Texture *texture)
+{
+    Image pixels((size_t)texture->width * texture->height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+Texture *videoTexture(int width = W, int height = H)
+{
+    return vortBlankTexture(width, height, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+}
+
+// A texture of one opaque colour, to show that nothing was written into it.
+Texture *markedTexture(int width, int height)
+{
+    return vortColourTexture(width, height, 200, 10, 10, 255, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+}
+
+std::string fixturePath(const std::string &name)
+{
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/vort-video-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    return folder + "/" + name;
+}
+
+std::string writeFixture(const std::string &name, const Image &bytes)
+{
+    std::string path = fixturePath(name);
+    FILE *file = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    return path;
+}
+
+Image fileBytes(const char *path)
+{
+    Image bytes;
+    FILE *file = fopen(path, "rb");
+    for (int c; file && (c = fgetc(file)) != EOF;)
+        bytes.push_back((unsigned char)c);
+    if (file)
+        fclose(file);
+    return bytes;
+}
+
+// Copies bytes so that they end right where an inaccessible page begins: any read past them
+// faults, whether or not the reader was built with a sanitizer.
+unsigned char *guardedCopy(const Image &bytes)
+{
+    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    size_t pages = (bytes.size() + page - 1) / page;
+    unsigned char *base = (unsigned char *)mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE,
+                                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    mprotect(base + pages * page, page, PROT_NONE);
+    unsigned char *start = base + pages * page - bytes.size();
+    memcpy(start, bytes.data(), bytes.size());
+    return start;
+}
+
+// Start codes of every kind, each followed by a run of random bytes.
+Image garbageWithStartCodes()
+{
+    static const unsigned char codes[] = {0x00, 0x01, 0x02, 0xB3, 0xB5, 0xB7, 0xB8, 0xAF, 0xB2};
+    unsigned seed = 12345;
+    auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    Image bytes;
+    for (int i = 0; i < 400; i++) {
+        const unsigned char start[4] = {0, 0, 1, codes[next() % sizeof codes]};
+        bytes.insert(bytes.end(), start, start + 4);
+        for (unsigned n = 1 + next() % 80; n > 0; n--)
+            bytes.push_back((unsigned char)next());
+    }
+    return bytes;
+}
+
+// The picture padded with zero into a texW x texH image, framed with zero when bordered.
+Image paddedPicture(const Image &picture, int texW, int texH, bool border)
+{
+    Image out((size_t)texW * texH * 4, 0);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            bool frame = border && (x == 0 || y == 0 || x == W - 1 || y == H - 1);
+            if (!frame)
+                memcpy(&out[((size_t)y * texW + x) * 4], &picture[((size_t)y * W + x) * 4], 4);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Video, FirstPictureComesFromTheFirstUpdateAndPicturesAreRedGreenBlueZero)
+{
+    const std::vector<Image> &pictures = flagPictures();
+    ASSERT_EQ(pictures.size(), (size_t)FLAG_PICTURES);
+    for (int i = 0; i + 1 < FLAG_PICTURES; i++)
+        ASSERT_TRUE(pictures[i] != pictures[i + 1]) << "pictures " << i << " and " << i + 1;
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = videoTexture();
+    vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+    EXPECT_EQ(clip->lastTime, (float)START);
+    Image shown = textureImage(texture);
+    EXPECT_EQ(shown, pictures[0]);
+    // The flag clip's sky is drawn in (70, 96, 140) at its top left corner.
+    EXPECT_NEAR(shown[0], 70, 6);
+    EXPECT_NEAR(shown[1], 96, 6);
+    EXPECT_NEAR(shown[2], 140, 6);
+    EXPECT_EQ(shown[3], 0);
+}
+
+struct PacingCase {
+    const char *name;
+    unsigned pause;
+    int catchUp;
+    int pictures;      // decoded by the second update
+    unsigned advance;  // of lastTime
+};
+
+void PrintTo(const PacingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VideoPacing : public Video, public testing::WithParamInterface<PacingCase> {};
+
+// After a first update at START, a second one after the pause.
+TEST_P(VideoPacing, SecondUpdateDecodesWhatTheClockCallsFor)
+{
+    const PacingCase &c = GetParam();
+    const std::vector<Image> &pictures = flagPictures();
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = videoTexture();
+    vortVideoUpdate(clip, texture, FPS, 0, c.catchUp, 0);
+    at(START + c.pause);
+    vortVideoUpdate(clip, texture, FPS, 0, c.catchUp, 0);
+    EXPECT_EQ(clip->lastTime, (float)(START + c.advance));
+    EXPECT_TRUE(textureImage(texture) == pictures[c.pictures]);
+    // Nothing more was taken from the stream: the next decode brings the next picture.
+    vortVideoDecode(clip);
+    EXPECT_TRUE(shownPicture(clip) == pictures[c.pictures + 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoPacing,
+                         testing::Values(PacingCase{"WithinOnePeriod", PERIOD - 1, 0, 0, 0},
+                                         PacingCase{"WithinOnePeriodCatchUp", PERIOD - 1, 1, 0, 0},
+                                         PacingCase{"FivePeriods", 5 * PERIOD, 0, 1, PERIOD},
+                                         PacingCase{"FivePeriodsCatchUp", 5 * PERIOD, 1, 5, 5 * PERIOD},
+                                         PacingCase{"FiveAndAHalfPeriodsCatchUp", 5 * PERIOD + PERIOD / 2, 1, 5,
+                                                    5 * PERIOD}),
+                         [](const testing::TestParamInfo<PacingCase> &info) { return info.param.name; });
+
+TEST_F(Video, EndCodeShowsTheLastPictureThenTheFirst)
+{
+    const std::vector<Image> &pictures = flagPictures();
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = videoTexture();
+    unsigned now = START;
+    for (int i = 0; i < FLAG_PICTURES; i++, now += PERIOD) {
+        ASSERT_EQ(clip->status, VORT_VIDEO_PLAYING) << "update " << i;
+        at(now);
+        vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+    }
+    EXPECT_EQ(clip->status, VORT_VIDEO_ENDED);
+    EXPECT_EQ(clip->lastState, STATE_END);
+    EXPECT_TRUE(textureImage(texture) == pictures[FLAG_PICTURES - 1]);
+    for (int i = 0; i < 2; i++, now += PERIOD) {
+        at(now);
+        vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+        EXPECT_EQ(clip->status, VORT_VIDEO_PLAYING);
+        EXPECT_EQ(clip->lastTime, (float)now);
+        EXPECT_TRUE(textureImage(texture) == pictures[i]) << "picture " << i << " of the second pass";
+    }
+}
+
+// Catching up across the end stops at the last picture; the next update starts over.
+TEST_F(Video, CatchUpStopsAtTheEnd)
+{
+    const std::vector<Image> &pictures = flagPictures();
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = videoTexture();
+    vortVideoUpdate(clip, texture, FPS, 0, 1, 0);
+    at(START + (FLAG_PICTURES + 3) * PERIOD);
+    vortVideoUpdate(clip, texture, FPS, 0, 1, 0);
+    EXPECT_EQ(clip->status, VORT_VIDEO_ENDED);
+    EXPECT_TRUE(textureImage(texture) == pictures[FLAG_PICTURES - 1]);
+    vortVideoUpdate(clip, texture, FPS, 0, 1, 0);
+    EXPECT_TRUE(textureImage(texture) == pictures[0]);
+}
+
+struct UploadCase {
+    const char *name;
+    int width, height, border;
+    float sScale, tScale;  // after the update; the texture starts at 0.25, 0.75
+};
+
+void PrintTo(const UploadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VideoUpload : public Video, public testing::WithParamInterface<UploadCase> {};
+
+TEST_P(VideoUpload, PictureLandsTopLeftWithScalesAndFrame)
+{
+    const UploadCase &c = GetParam();
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = vortColourTexture(c.width, c.height, 90, 90, 90, 255, 0.25f, 0.75f, 1.0f, VORT_NOMIPMAP);
+    MessageCatcher catcher;
+    vortVideoUpdate(clip, texture, FPS, c.border, 0, 0);
+    EXPECT_TRUE(catcher.texts().empty());
+    EXPECT_FLOAT_EQ(texture->sScale, c.sScale);
+    EXPECT_FLOAT_EQ(texture->tScale, c.tScale);
+    EXPECT_TRUE(textureImage(texture) == paddedPicture(flagPictures()[0], c.width, c.height, c.border));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoUpload,
+                         testing::Values(UploadCase{"ExactSizeDirect", 256, 128, 0, 0.25f, 0.75f},
+                                         UploadCase{"TallerTexture", 256, 256, 0, 1.0f, 0.5f},
+                                         UploadCase{"LargerTexture", 512, 256, 0, 0.5f, 0.5f},
+                                         UploadCase{"ExactSizeBordered", 256, 128, 1, 1.0f, 1.0f},
+                                         UploadCase{"LargerTextureBordered", 512, 256, 1, 0.5f, 0.5f}),
+                         [](const testing::TestParamInfo<UploadCase> &info) { return info.param.name; });
+
+// A mipmapped texture's levels are filtered in place in the decoder's own picture: later
+// pictures must not suffer from it.
+TEST_F(Video, MipmappedTextureLeavesLaterPicturesIntact)
+{
+    const std::vector<Image> &pictures = flagPictures();
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = vortBlankTexture(W, H, 1.0f, 1.0f, 1.0f, 0);
+    unsigned now = START;
+    for (int i = 0; i < 25; i++, now += PERIOD) {
+        at(now);
+        vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+        ASSERT_TRUE(textureImage(texture) == pictures[i]) << "picture " << i;
+    }
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 7, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 2);
+}
+
+struct SmallCase {
+    int width, height;
+    const char *message;
+};
+
+void PrintTo(const SmallCase &c, std::ostream *os)
+{
+    *os << c.width << "x" << c.height;
+}
+
+class VideoTooSmall : public Video, public testing::WithParamInterface<SmallCase> {};
+
+// Under the override the message returns; the texture is left exactly as it was.
+TEST_P(VideoTooSmall, MessageAndNoUpload)
+{
+    const SmallCase &c = GetParam();
+    Override override;
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = markedTexture(c.width, c.height);
+    Image before = textureImage(texture);
+    MessageCatcher catcher;
+    vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+    ASSERT_EQ(catcher.messages().size(), 1u);
+    EXPECT_EQ(catcher.messages()[0].kind, VORT_MESSAGE_ERROR);
+    EXPECT_EQ(catcher.messages()[0].text, c.message);
+    EXPECT_TRUE(textureImage(texture) == before);
+    EXPECT_EQ(texture->sScale, 1.0f);
+    EXPECT_EQ(texture->tScale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoTooSmall,
+                         testing::Values(SmallCase{128, 128, "erreur: ur texture too small for ur videoz (256x128 vs 128x128)"},
+                                         SmallCase{256, 64, "erreur: ur texture too small for ur videoz (256x128 vs 256x64)"},
+                                         SmallCase{1024, 64, "erreur: ur texture too small for ur videoz (256x128 vs 1024x64)"}),
+                         [](const testing::TestParamInfo<SmallCase> &info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// The clip cut in the middle of a picture, its bytes flush against an inaccessible page: it plays
+// to where the data stops, ends there and starts over.
+TEST_F(Video, TruncatedClipLoopsWithoutReadingPastItsData)
+{
+    const std::vector<Image> &pictures = flagPictures();
+    Image bytes = fileBytes(FLAG_CLIP);
+    bytes.resize(bytes.size() / 2 + 1);
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    free(clip->data);
+    clip->data = guardedCopy(bytes);
+    clip->dataSize = (int)bytes.size();
+    Texture *texture = videoTexture();
+    unsigned now = START;
+    int updates = 0;
+    for (; clip->status != VORT_VIDEO_ENDED && updates < FLAG_PICTURES; updates++, now += PERIOD) {
+        at(now);
+        vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+        ASSERT_LE(clip->readOffset, clip->dataSize);
+    }
+    EXPECT_EQ(clip->status, VORT_VIDEO_ENDED);
+    EXPECT_GT(updates, 10);
+    EXPECT_LT(updates, FLAG_PICTURES);
+    at(now);
+    vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+    EXPECT_EQ(clip->status, VORT_VIDEO_PLAYING);
+    EXPECT_TRUE(textureImage(texture) == pictures[0]);
+}
+
+class VideoGarbage : public Video, public testing::WithParamInterface<int> {};
+
+// Start codes with random bytes between them: the decoder calls the data invalid; the texture is
+// never written. Without rewinding on invalid data the status stays; with it the clip starts over.
+TEST_P(VideoGarbage, InvalidDataIsReportedAndNothingIsShown)
+{
+    int rewindOnInvalid = GetParam();
+    std::string path = writeFixture("garbage.mpg", garbageWithStartCodes());
+    VideoClip *clip = vortVideoOpen(path.c_str(), 0);
+    Texture *texture = markedTexture(W, H);
+    Image before = textureImage(texture);
+    vortVideoDecode(clip);
+    EXPECT_TRUE(clip->status == VORT_VIDEO_INVALID || clip->status == VORT_VIDEO_INVALID_END) << clip->status;
+    vortVideoRewind(clip);
+    unsigned now = START;
+    for (int i = 0; i < 50; i++, now += PERIOD) {
+        at(now);
+        vortVideoUpdate(clip, texture, FPS, 0, 0, rewindOnInvalid);
+        if (rewindOnInvalid) {
+            ASSERT_EQ(clip->readOffset, 0) << "update " << i;
+        } else {
+            ASSERT_NE(clip->status, VORT_VIDEO_PLAYING) << "update " << i;
+        }
+    }
+    EXPECT_TRUE(textureImage(texture) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(RewindOnInvalid, VideoGarbage, testing::Values(0, 1));
+
+struct NoPictureCase {
+    const char *name;
+    bool empty;  // an empty file, or none at all
+    const char *message;
+};
+
+void PrintTo(const NoPictureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VideoNoPicture : public Video, public testing::WithParamInterface<NoPictureCase> {};
+
+// A clip with no bytes ends at once and starts over on every update, showing nothing.
+TEST_P(VideoNoPicture, UpdatesLeaveTheTextureAlone)
+{
+    const NoPictureCase &c = GetParam();
+    Override override;
+    std::string path = c.empty ? writeFixture("empty.mpg", Image()) : std::string("data/none.mpg");
+    MessageCatcher catcher;
+    VideoClip *clip = vortVideoOpen(path.c_str(), 0);
+    ASSERT_NE(clip, nullptr);
+    std::vector<std::string> expected;
+    if (c.message)
+        expected.push_back(c.message);
+    EXPECT_EQ(catcher.texts(), expected);
+    Texture *texture = markedTexture(W, H);
+    Image before = textureImage(texture);
+    unsigned now = START;
+    for (int i = 0; i < 4; i++, now += PERIOD) {
+        at(now);
+        vortVideoUpdate(clip, texture, FPS, 0, 1, 1);
+        EXPECT_EQ(clip->status, VORT_VIDEO_ENDED);
+        EXPECT_EQ(clip->readOffset, 0);
+    }
+    EXPECT_TRUE(textureImage(texture) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoNoPicture,
+                         testing::Values(NoPictureCase{"EmptyFile", true, nullptr},
+                                         NoPictureCase{"MissingFile", false, "error opening file: data/none.mpg"}),
+                         [](const testing::TestParamInfo<NoPictureCase> &info) { return info.param.name; });
+
+// The show's twelve clips into one texture the show's way, 20 pictures a second of virtual time:
+// every update shows the clip's next picture, starting over after the last, and what is read back
+// changes from update to update, nine times in ten at least (the blast clips hold still for a
+// picture or two before the blast).
+TEST_F(Video, EveryStandInClipPlaysAndLoops)
+{
+    static const char *const clips[] = {
+        "flagnew", "people", "rigpump2", "bangnew1", "riot", "rigpump3",
+        "b52fly", "bangnew2", "burnflag", "coptersunset", "b52takeoff", "bangnew3",
+    };
+    Texture *texture = videoTexture();
+    unsigned now = START;
+    for (const char *name : clips) {
+        std::string path = std::string("data/") + name + "_20fps_256x128.mpg";
+        std::vector<Image> pictures = allPictures(path.c_str());
+        int length = (int)pictures.size();
+        ASSERT_GE(length, 50) << name;
+        int steps = vortLoadingSteps;
+        VideoClip *clip = vortVideoOpen(path.c_str(), 0);
+        EXPECT_EQ(vortLoadingSteps, steps + 1) << name;
+        Image previous;
+        int changes = 0;
+        for (int i = 0; i < length + 5; i++, now += PERIOD) {
+            at(now);
+            vortVideoUpdate(clip, texture, 20.0f, 0, 0, 0);
+            Image shown = textureImage(texture);
+            ASSERT_TRUE(shown == pictures[i % length]) << name << " update " << i;
+            EXPECT_EQ(clip->status == VORT_VIDEO_ENDED, i == length - 1) << name << " update " << i;
+            changes += i > 0 && shown != previous;
+            previous = shown;
+        }
+        EXPECT_GE(changes, (length + 4) * 9 / 10) << name;
+    }
+}

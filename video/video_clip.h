@@ -1,0 +1,50 @@
+// MPEG video clips held whole in memory, decoded picture by picture with libmpeg2 into 32-bit
+// pictures and paced by the engine's millisecond timer into a Texture. Relies on the whole-file
+// reader, the scratch allocator, the texture uploads and the error helpers.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+#include <mpeg2dec/mpeg2.h>
+}
+
+struct Texture;
+
+// Bytes handed to the decoder each time it asks for more.
+constexpr int VORT_VIDEO_CHUNK = 4096;
+
+// Playback states of a clip.
+enum VortVideoStatus {
+    VORT_VIDEO_PLAYING = 0,
+    VORT_VIDEO_ENDED = 1,        // end of stream: rewound before the next picture
+    VORT_VIDEO_INVALID_END = 2,  // invalid data at the end of a stream
+    VORT_VIDEO_INVALID = 3,      // invalid data
+};
+
+// One clip: its compressed bytes, its decoder and its pacing. Made by vortVideoOpen, never freed.
+struct VideoClip {
+    mpeg2dec_t *decoder;
+    const mpeg2_info_t *info;  // the decoder's own record: sequence size, picture to display
+    int lastState;             // the last parser state the decoder returned
+    unsigned char *data;       // the whole clip file
+    int dataSize;
+    int readOffset;            // bytes already handed to the decoder
+    float lastTime;            // millisecond time slot of the current picture; 0 = no picture yet
+    int status;                // a VortVideoStatus
+};
+
+// Reads the whole clip file and makes its decoder; draws one loading-bar frame. The show always
+// passes streamFromDisk 0; clips are read whole whatever it says.
+VideoClip *vortVideoOpen(const char *path, int streamFromDisk);
+// Decodes until one picture is ready to show or the stream ends or turns out invalid. The first
+// picture after a start is shown together with the second, so it takes two complete pictures.
+void vortVideoDecode(VideoClip *clip);
+// Back to the first picture: the decoder starts over, expecting a new sequence.
+void vortVideoRewind(VideoClip *clip);
+// Brings the texture up to date with the clip at the current vortTicks time, at the clip's own
+// framesPerSecond. border frames the picture with one black, transparent texel; catchUp decodes
+// as many pictures as the elapsed time calls for (otherwise at most one per update);
+// rewindOnInvalid restarts the clip on invalid data instead of waiting for its end.
+void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, int border, int catchUp,
+                     int rewindOnInvalid);
