@@ -1,5 +1,12 @@
-// Placeholder asset list: the slots exist, nothing is loaded yet.
+// The asset list: every program, texture, mesh and clip of the show, created once in this order.
+// Each creation call reports its own failures and advances the loading bar where it owns one.
 #include "show/assets.h"
+
+#include "geometry/primitives.h"
+#include "render/caps.h"
+#include "render/render_state.h"
+#include "shader/program.h"
+#include "video/video_clip.h"
 
 int progHeat = 0;
 int progSharpen = 0;
@@ -26,4 +33,76 @@ Texture *texVideoMip = nullptr;
 Texture *texVideo = nullptr;
 VideoClip *videoClips[SHOW_CLIP_COUNT] = {};
 
-void loadShowAssets() {}
+struct ProgramFile {
+    int *slot;
+    const char *name, *vertex, *fragment;
+};
+static const ProgramFile PROGRAMS[] = {
+    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs"},
+    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs"},
+    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs"},
+};
+
+struct ImageFile {
+    Texture **slot;
+    const char *path;
+};
+// The single images, then the slides in index order; the last slide is a stand-in for the live
+// video, which is why the same picture is loaded twice.
+static const ImageFile IMAGES[] = {
+    {&texSky, "data/taivas1.jpg"},
+    {&texFlare, "data/flare.jpg"},
+    {&texLogo, "data/zub.jpg"},
+    {&texTitle, "data/title.jpg"},
+    {&texCredits, "data/credits.jpg"},
+    {&texQuote, "data/quote.jpg"},
+    {&texVignette, "data/polari.jpg"},
+    {&texBlueTile, "data/blueg.jpg"},
+    {&slideTex[0], "data/oprod.jpg"},
+    {&slideTex[1], "data/usoprod.jpg"},
+    {&slideTex[2], "data/mw.jpg"},
+    {&slideTex[3], "data/zelmarq.jpg"},
+    {&slideTex[4], "data/halib.jpg"},
+    {&slideTex[5], "data/crude.jpg"},
+    {&slideTex[6], "data/exxon.jpg"},
+    {&slideTex[7], "data/curve.jpg"},
+    {&slideTex[8], "data/wor.jpg"},
+    {&slideTex[9], "data/cost.jpg"},
+    {&slideTex[10], "data/hofata.jpg"},
+    {&slideTex[11], "data/cot.jpg"},
+    {&slideTex[12], "data/doubt.jpg"},
+    {&slideTex[13], "data/chart.jpg"},
+    {&slideTex[14], "data/coff.jpg"},
+    {&slideTex[15], "data/accom.jpg"},
+    {&slideTex[16], "data/accom.jpg"},
+};
+
+static const char *const CLIPS[SHOW_CLIP_COUNT] = {
+    "data/flagnew_20fps_256x128.mpg",     "data/people_20fps_256x128.mpg",  "data/rigpump2_20fps_256x128.mpg",
+    "data/bangnew1_20fps_256x128.mpg",    "data/riot_20fps_256x128.mpg",    "data/rigpump3_20fps_256x128.mpg",
+    "data/b52fly_20fps_256x128.mpg",      "data/bangnew2_20fps_256x128.mpg", "data/burnflag_20fps_256x128.mpg",
+    "data/coptersunset_20fps_256x128.mpg", "data/b52takeoff_20fps_256x128.mpg",
+    "data/bangnew3_20fps_256x128.mpg",
+};
+
+void loadShowAssets()
+{
+    vortInitGlsl();
+    for (const ProgramFile &program : PROGRAMS)
+        *program.slot = vortLoadProgram(program.name, program.vertex, program.fragment);
+    texScreen = vortScreenTexture();
+    glowChain = vortTextureChain();
+    particleSheet = vortLoadSpriteSheet("data/vc1_c.jpg", "data/vc2_a.jpg", nullptr, 8, 8, 0);
+    for (const ImageFile &image : IMAGES)
+        *image.slot = vortLoadTexture(image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
+    texNoise = vortNoiseTexture(256, 256, 0);
+    meshBox = vortMeshBox(1.0f, 0);
+    meshSphere = vortMeshSphere(32, 32, 0);
+    meshGrid = vortMeshGrid(32, 32, 1.0f, 1.0f, 1.0f, 0);
+    meshDome = vortMeshHemisphere(32, 16, 0);
+    texShadowDepth = vortDepthTexture(512, 512);
+    texVideoMip = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, 0);
+    texVideo = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+    for (int i = 0; i < SHOW_CLIP_COUNT; i++)
+        videoClips[i] = vortVideoOpen(CLIPS[i], 0);
+}

@@ -10,8 +10,18 @@ extern float showTimeStep;
 // The flash level of the current frame; both scenes read it.
 extern float flashLevel;
 
+struct Texture;
+
 // One whole frame into the back buffer; the caller presents it.
 void drawShowFrame();
 // The slide layer at jittered music position ts: the flash with its streak (the streak only when
 // adding), or the conveyors, combined by flags.
 void drawSlideShow(float ts, unsigned flags);
+
+// The post-processing of the frame copied into target, each over the current picture: the copy
+// drawn back through the sharpen program and stretched by stretch; blue, green and red copies
+// added over it, the green and red ones pulled apart; the vignette mask multiplied once upright
+// and once mirrored top to bottom.
+void drawSharpenPass(Texture *target, float t, float stretch);
+void drawColourSplit(Texture *target, float stretch);
+void drawVignette();

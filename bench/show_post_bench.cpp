@@ -1,0 +1,104 @@
+// The post-processing of one show frame at 1024 x 768 (4:3, letterboxed), step by step: the
+// frame copy, the sharpen pass, the colour split, the vignette, the glow blur and the glow add.
+// Each iteration ends with glFinish, so the time is the renderer's, not the queue's.
+#include "app/startup.h"
+#include "effects/glow.h"
+#include "render/render_state.h"
+#include "render/screen_quads.h"
+#include "show/assets.h"
+#include "show/director.h"
+#include "tests/support/gl_context.h"
+#include "texture/render_to_texture.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+// The show's assets at the capture tool's default mode, loaded once.
+static Texture *frameTarget()
+{
+    static Texture *target = nullptr;
+    if (!target) {
+        openTestContext(1024, 768);
+        vortAspect = 4.0f / 3.0f;
+        vortLetterbox = 0.75f;
+        loadShowAssets();
+        vortShowStarted = 1;
+        vortResetState(vortBlack);
+        target = &glowChain->levels[0];
+    }
+    return target;
+}
+
+// A picture in the frame target to work on: a slide over the whole frame.
+static Texture *preparedFrame()
+{
+    Texture *target = frameTarget();
+    vortRenderTarget = target;
+    vortDrawSlide(slideTex[3], 1.0f, 0);
+    vortGrabScreen(target);
+    glFinish();
+    return target;
+}
+
+static void BM_Grab(benchmark::State &state)
+{
+    Texture *target = preparedFrame();
+    for (auto _ : state) {
+        vortGrabScreen(target);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Grab)->Unit(benchmark::kMillisecond);
+
+static void BM_Sharpen(benchmark::State &state)
+{
+    Texture *target = preparedFrame();
+    for (auto _ : state) {
+        drawSharpenPass(target, 5.0f, 0.1f);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Sharpen)->Unit(benchmark::kMillisecond);
+
+static void BM_ColourSplit(benchmark::State &state)
+{
+    Texture *target = preparedFrame();
+    for (auto _ : state) {
+        drawColourSplit(target, 0.1f);
+        glFinish();
+    }
+}
+BENCHMARK(BM_ColourSplit)->Unit(benchmark::kMillisecond);
+
+static void BM_Vignette(benchmark::State &state)
+{
+    preparedFrame();
+    for (auto _ : state) {
+        drawVignette();
+        glFinish();
+    }
+}
+BENCHMARK(BM_Vignette)->Unit(benchmark::kMillisecond);
+
+static void BM_GlowBlur(benchmark::State &state)
+{
+    Texture *target = preparedFrame();
+    const float tint[4] = {0.2f, 0.15f, 0.1f, 1.0f};
+    for (auto _ : state) {
+        vortRenderTarget = target;
+        vortGlowBlur(glowChain, 0, 2.0f, 5, tint);
+        glFinish();
+    }
+}
+BENCHMARK(BM_GlowBlur)->Unit(benchmark::kMillisecond);
+
+static void BM_GlowAdd(benchmark::State &state)
+{
+    preparedFrame();
+    vortRenderTarget = nullptr;
+    for (auto _ : state) {
+        vortGlowAdd(glowChain, 1.0f, 0.3f, 0);
+        glFinish();
+    }
+}
+BENCHMARK(BM_GlowAdd)->Unit(benchmark::kMillisecond);
