@@ -100,10 +100,6 @@ static const GLuint *identityIndices(BatchTables *tables, int count)
     if (count > tables->indexCount) {
         free(tables->indices);
         tables->indices = (GLuint *)malloc(sizeof(GLuint) * count);
-        if (!tables->indices) {
-            vortFatal("out of memory");
-            vortFatalExit();
-        }
         for (int k = 0; k < count; k++)
             tables->indices[k] = (GLuint)k;
         tables->indexCount = count;
@@ -158,18 +154,21 @@ static int angleIndex(const ParticleCall &call, const BatchTables &tables, int p
 
 // The four corners of particle p into out (12 floats): top left, top right, bottom right,
 // bottom left when unrotated.
-static void quadCorners(const ParticleCall &call, const BatchTables &tables, int p, float *out)
+static inline void quadCorners(const ParticleCall &call, const BatchTables &tables, int p, float *out)
 {
-    float size = call.sizes ? call.sizeScale * call.sizes[p] : call.sizeScale;
-    int a = angleIndex(call, tables, p);
-    float A = size * tables.sine[a];
-    float B = size * tables.cosine[a];
-    // (coefficient of right, coefficient of up) per corner.
-    const float along[4][2] = {{A, B}, {B, -A}, {-A, -B}, {-B, A}};
+    const float size = call.sizes ? call.sizeScale * call.sizes[p] : call.sizeScale;
+    const int a = angleIndex(call, tables, p);
+    const float A = size * tables.sine[a];
+    const float B = size * tables.cosine[a];
     const float *P = call.positions + 3 * p;
-    for (int c = 0; c < 4; c++)
-        for (int k = 0; k < 3; k++)
-            out[3 * c + k] = P[k] + along[c][0] * call.right[k] + along[c][1] * call.up[k];
+    for (int k = 0; k < 3; k++) {
+        const float aR = A * call.right[k], bR = B * call.right[k];
+        const float aU = A * call.up[k], bU = B * call.up[k];
+        out[k] = P[k] + aR + bU;
+        out[3 + k] = P[k] + bR - aU;
+        out[6 + k] = P[k] - aR - bU;
+        out[9 + k] = P[k] - bR + aU;
+    }
 }
 
 // The tint of particle p: colourScale times its colour (components of them), or colourScale alone.
@@ -217,6 +216,12 @@ static void drawBatch(BatchTables *tables, const BatchArrays &arrays, int n)
     glPopClientAttrib();
 }
 
+// a % b with C's sign rule, without a division for the usual |a| < b.
+static inline int remainder(int a, int b)
+{
+    return (a < b && a > -b) ? a : a % b;
+}
+
 // Sprite quads: two neighbouring columns of the particle's row, cross-faded by the vertex alpha.
 static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int n)
 {
@@ -231,10 +236,12 @@ static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int
         int p = order[j];
         quadCorners(call, spriteTables, p, arrays.vertices + 12 * j);
         float f = columns * call.fades[p];
-        int m = (int)f % columns;
-        int next = (m + 1) % columns;
-        float w = fmodf(f, 1.0f);
-        float v = (call.variants[p] % rows) * rh;
+        int whole = (int)f;
+        // f - trunc(f) is exactly fmod(f, 1); the remainders skip the division when in range.
+        float w = f - (float)whole;
+        int m = remainder(whole, columns);
+        int next = m + 1 == columns ? 0 : m + 1;
+        float v = remainder(call.variants[p], rows) * rh;
         setCellCoordinates(arrays.texcoords[0] + 8 * j, m * cw, v, cw, rh);
         setCellCoordinates(arrays.texcoords[1] + 8 * j, next * cw, v, cw, rh);
         float rgba[4];

@@ -2,6 +2,7 @@
 // emitters, backward and frozen time, the draw it hands the renderer) and one emitter burning for
 // two seconds of music in front of a fixed camera. The system fills itself once per process, so
 // the first-call test comes first.
+#include "app/errors.h"
 #include "app/startup.h"
 #include "particles/fire.h"
 #include "render/numeric.h"
@@ -52,6 +53,8 @@ SpriteSheet whiteSheet;
 
 void openFireContext()
 {
+    // A fatal exit in the middle of a test must not pass for success.
+    vortFatalStatus = 3;
     openTestContext(512, 288);
     whiteSheet = SpriteSheet{vortWhiteTexture, 8, 8};
     particleSheet = &whiteSheet;

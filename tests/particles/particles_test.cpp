@@ -137,6 +137,8 @@ class ParticleDraws : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A fatal exit in the middle of a test must not pass for success.
+        vortFatalStatus = 3;
         openTestContext(256, 256);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -232,27 +234,31 @@ TEST_F(ParticleDraws, KeepRulesAndDrawOrder)
     // the eye), 3 -> 0.6 (nearer than the target), 4 -> NaN.
     const float positions[] = {0, 0, 0, 1, 0, 5, 2, 0, 6, 3, 0, 2, 4, 0, NAN};
     // Culling: 0 faces the eye, 3 faces away from it (its eye direction dotted with (0, 0, -1) is
-    // about 0.71); the others are dropped by their keys.
+    // about 0.71); the others are dropped by their keys. A negative count draws nothing.
     const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, -1, 0, 0, 1};
     // The NaN particle only takes part where its place does not hang on the sign of its key.
+    // Normal culling without normals falls back to the key rule instead of reading them.
     struct {
         int flags;
         int count;
+        const float *normals;
         std::vector<int> drawn;
     } cases[] = {
-        {0x00, 5, {3, 0}},
-        {0x10, 5, {4, 3, 2, 1, 0}},
-        {0x02, 4, {0, 3}},
-        {0x12, 4, {0, 3, 1, 2}},
-        {0x04, 4, {2, 1, 3, 0}},
-        {0x01, 5, {0}},
-        {0x11, 5, {0}},
-        {0x20, 5, {3, 0}},
+        {0x00, 5, normals, {3, 0}},
+        {0x10, 5, normals, {4, 3, 2, 1, 0}},
+        {0x02, 4, normals, {0, 3}},
+        {0x12, 4, normals, {0, 3, 1, 2}},
+        {0x04, 4, normals, {2, 1, 3, 0}},
+        {0x01, 5, normals, {0}},
+        {0x11, 5, normals, {0}},
+        {0x20, 5, normals, {3, 0}},
+        {0x01, 5, nullptr, {3, 0}},
+        {0x02, -3, normals, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " count " << c.count);
         DrawRecorder recorder;
-        vortDrawParticles(vortWhiteTexture, positions, normals, nullptr, nullptr, nullptr, c.count, &CAMERA, 0.1f,
+        vortDrawParticles(vortWhiteTexture, positions, c.normals, nullptr, nullptr, nullptr, c.count, &CAMERA, 0.1f,
                           1.0f, c.flags, 0);
         EXPECT_EQ(drawnIndices(recorder), c.drawn);
     }
