@@ -25,12 +25,12 @@ check() {  # description, awk condition on v, value
   { echo "FAIL: vort-capture exit status $?"; exit 1; }
 a="$out/a"
 
-# The helicopter scene: a lit sky and ground, far brighter than the black beat of the tank scene at
-# 13, where only the fire shows; its flames leave red above green and blue.
+# The helicopter scene: a lit sky and ground. The tank scene at 13 is on the black beat of the
+# bar pulse, where only the fire is lit (its flame colours are checked in the scene tests); half a
+# pattern later the whole scene is lit.
 check "helicopter scene lit at 25.05" "v > 60" "$(stat "$a/at_25.0500.png" 0 48 512 336 1)"
-fire_r=$(stat "$a/at_13.0000.png" 0 48 512 336 1)
-fire_b=$(stat "$a/at_13.0000.png" 0 48 512 336 3)
-check "flames redden the black beat at 13" "v > 1.2" "$(awk -v r="$fire_r" -v b="$fire_b" 'BEGIN { print r / (b + 0.01) }')"
+check "fire lit on the black beat at 13" "v >= 12" "$(stat "$a/at_13.0000.png" 0 48 512 336 4)"
+check "the black beat at 13 is dark but for the fire" "v < 10" "$(stat "$a/at_13.0000.png" 0 48 512 336 1)"
 check "tank scene lit mid-pattern at 13.5" "v > 30" "$(stat "$a/at_13.5000.png" 0 48 512 336 1)"
 
 # After the fade only the closing quote may be lit; it lies in rows 111..273.
