@@ -3,6 +3,7 @@
 // then over the window picture.
 #include "show/director.h"
 
+#include "app/startup.h"
 #include "audio/music.h"
 #include "effects/glow.h"
 #include "render/caps.h"
@@ -10,7 +11,6 @@
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "render/view.h"
-#include "app/startup.h"
 #include "show/assets.h"
 #include "show/scenes.h"
 #include "show/timeline.h"

@@ -25,11 +25,12 @@ cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs d
 
 if "$build/vort-capture" --fps 0 2>/dev/null; then echo "FAIL: --fps 0 accepted"; fail=1; fi
 
-# A copy with no data/ beside it: the fatal message goes to standard error, the status is non-zero.
+# A copy with no glsl/ or data/ beside it: the first asset it loads, the first shader source, is
+# missing; the fatal message goes to standard error, the status is non-zero.
 mkdir "$out/bare" && cp "$build/vort-capture" "$out/bare/"
 if "$out/bare/vort-capture" --at 0 2>"$out/bare.err" >/dev/null; then
   echo "FAIL: a fatal error ended vort-capture with status 0"; fail=1
 fi
-grep -q "error opening file: data/Bass2.mp3" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
+grep -q "Couldn't find file glsl/basic.vs" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
 [ $fail = 0 ] && echo "ok: PNG sizes and repeatability"
 exit $fail

@@ -1,0 +1,64 @@
+// Whole frames of the director on the virtual music clock over the stand-in media: the state it
+// keeps between frames, the live video in the last slide, and a window picture inside the bars.
+#include "show/director.h"
+
+#include "app/startup.h"
+#include "audio/music.h"
+#include "render/render_state.h"
+#include "show/assets.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_catcher.h"
+
+#include <gtest/gtest.h>
+
+// The show loaded and its music opened on the virtual output, as the capture tool does.
+static void startShow()
+{
+    openTestContext(256, 256);
+    vortAspect = 16.0f / 9.0f;
+    vortLetterbox = 0.5f;  // the picture is rows 64..191 of the 256 x 256 window
+    vortShowStarted = 0;
+    loadShowAssets();
+    vortShowStarted = 1;
+    vortMusicUseVirtualOutput();
+    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, 0);
+}
+
+static void frameAt(float patterns)
+{
+    vortMusicSetVirtualPosition(patterns * 16.0 / VORT_MUSIC_BPM * 60000.0);
+    drawShowFrame();
+}
+
+TEST(ShowDirector, FramesKeepTheTimeStepFlashAndLiveVideoAndEndOnTheWindow)
+{
+    MessageCatcher catcher;
+    startShow();
+    Texture *loadedSlide = slideTex[16];
+    const struct {
+        float t, step, flash;
+    } frames[] = {
+        {26.3f, 26.3f, 0.4f},  // the first frame steps from 0
+        {26.1f, -0.2f, 0.8f},  // a step back after a seek
+        {26.1f, 0.0f, 0.8f},   // the music standing still
+        {5.0f, -21.1f, 0.0f},
+    };
+    for (const auto &f : frames) {
+        SCOPED_TRACE(testing::Message() << "t = " << f.t);
+        frameAt(f.t);
+        EXPECT_NEAR(showPrevTime, f.t, 1e-3f);
+        EXPECT_NEAR(showTimeStep, f.step, 1e-3f);
+        EXPECT_NEAR(flashLevel, f.flash, 1e-3f);
+        EXPECT_EQ(slideTex[16], texVideo);
+        EXPECT_EQ(vortRenderTarget, nullptr);
+        // The last layers go to the window picture: the bars stay black.
+        for (int y : {0, 63, 192, 255})
+            for (int x : {0, 128, 255}) {
+                Pixel p = readPixel(x, y);
+                EXPECT_EQ(p.r + p.g + p.b, 0) << x << ", " << y;
+            }
+    }
+    EXPECT_NE(loadedSlide, texVideo);
+    EXPECT_TRUE(catcher.texts().empty());
+    vortMusicStop();
+}
