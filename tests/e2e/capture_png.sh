@@ -13,12 +13,12 @@ png_size() {  # width x height from the PNG header
   od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-"$build/vort-capture" --at 0 --out "$out/a" || { echo "FAIL: vort-capture exit status $?"; exit 1; }
+"$build/vort-capture" --preroll 0 --at 0 --out "$out/a" || { echo "FAIL: vort-capture exit status $?"; exit 1; }
 size=$(png_size "$out/a/at_0.0000.png")
 [ "$size" = 1024x768 ] || { echo "FAIL: at_0.0000.png is $size, expected 1024x768"; fail=1; }
 
-"$build/vort-capture" --mode 640x400 --aspect 16:10 --at 0,1.5 --out "$out/b" || fail=1
-"$build/vort-capture" --mode 640x400 --aspect 16:10 --at 0,1.5 --out "$out/c" || fail=1
+"$build/vort-capture" --mode 640x400 --aspect 16:10 --preroll 0.1 --at 0,1.5 --out "$out/b" || fail=1
+"$build/vort-capture" --mode 640x400 --aspect 16:10 --preroll 0.1 --at 0,1.5 --out "$out/c" || fail=1
 size=$(png_size "$out/b/at_1.5000.png")
 [ "$size" = 640x400 ] || { echo "FAIL: at_1.5000.png is $size, expected 640x400"; fail=1; }
 cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs differ"; fail=1; }
@@ -26,7 +26,7 @@ cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs d
 if "$build/vort-capture" --fps 0 2>/dev/null; then echo "FAIL: --fps 0 accepted"; fail=1; fi
 
 # 4K: every screen-sized render texture is 4096 x 4096.
-"$build/vort-capture" --mode 3840x2160 --aspect 16:9 --at 13 --out "$out/k" || { echo "FAIL: 4K capture, status $?"; fail=1; }
+"$build/vort-capture" --mode 3840x2160 --aspect 16:9 --preroll 0 --at 13 --out "$out/k" || { echo "FAIL: 4K capture, status $?"; fail=1; }
 size=$(png_size "$out/k/at_13.0000.png")
 [ "$size" = 3840x2160 ] || { echo "FAIL: 4K at_13.0000.png is $size, expected 3840x2160"; fail=1; }
 

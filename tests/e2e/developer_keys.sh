@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The developer keys through the real event path: X key presses on the show's window. In vort,
-# Pause freezes the picture (two screenshots a second apart are identical) and Escape while frozen
-# ends the show with status 0. In vort-keys-probe (the same window, music and frame loop, with a
-# frame that reads the clock and reports the frozen position), Pause freezes the position, each
-# Page Down while frozen moves it one fine step (1/256 pattern) forward, Page Up one back, and
-# Pause again goes back to live. Usage: developer_keys.sh <build dir>
+# Escape while frozen ends the show with status 0. In vort-keys-probe (the same window, music and
+# frame loop, with a frame that reads the clock and reports the frozen position), Pause freezes the
+# position, each Page Down while frozen moves it one fine step (1/256 pattern) forward, Page Up one
+# back, and Pause again goes back to live. Usage: developer_keys.sh <build dir>
 set -u
 build=$(cd "$1" && pwd)
 . "$(dirname "$0")/lib.sh"
@@ -34,18 +33,12 @@ key() {
   xdotool windowfocus --sync "$id" key --delay 10 "$@"
 }
 
-# vort: freeze, compare two pictures, Escape while frozen.
+# vort: Pause, then Escape while frozen. Whether the picture holds cannot be read off the screen:
+# frozen, the film grain still jumps on every frame and the clips follow the system's clock, so
+# the frozen position is checked through the probe below.
 if start_show freeze; then
   key Pause
   sleep 0.5
-  shoot root 0 0 "$screen_w" "$screen_h" "$work/a.ppm"
-  sleep 1
-  shoot root 0 0 "$screen_w" "$screen_h" "$work/b.ppm"
-  if cmp -s "$work/a.ppm" "$work/b.ppm"; then
-    echo "ok (freeze): two screenshots a second apart are identical"
-  else
-    echo "FAIL (freeze): the picture changed while frozen"; fail=1
-  fi
   key Escape
   wait_exit $pid 20
   if [ "$exit_status" = 0 ]; then echo "ok (escape): status 0"

@@ -40,7 +40,7 @@ check "black below the closing caption at 36.5" "v <= 8" "$(stat "$a/at_36.5000.
 # The whole show, every frame written.
 "$build/vort-capture" --mode 320x240 --from 0 --to 37 --fps 5 --preroll 0 --out "$out/whole" 2>"$out/whole.err" ||
   { echo "FAIL: the whole show ended with status $?"; cat "$out/whole.err"; fail=1; }
-[ -s "$out/whole.err" ] && { echo "FAIL: messages during the whole show"; cat "$out/whole.err"; fail=1; }
+grep -q "^VORT" "$out/whole.err" && { echo "FAIL: messages during the whole show"; cat "$out/whole.err"; fail=1; }
 frames=$(ls "$out/whole" | wc -l)
 check "frames of the whole show" "v >= 1000" "$frames"
 

@@ -232,10 +232,13 @@ static double musicEnd()
     return msToPatterns(frames * 1000.0 / CAPTURE_SAMPLE_RATE);
 }
 
-// Refuses moments and ranges the music does not reach.
+// Refuses moments and ranges the music does not reach. The clock counts whole milliseconds, so a
+// moment within one of the end (--to 37 for a track that ends a fraction of a millisecond earlier)
+// is the end.
 static void checkRange(const CaptureOptions &options, double from, double to, double end)
 {
     char text[200];
+    end += msToPatterns(1.0);
     for (double t : options.at)
         if (t > end) {
             snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
