@@ -1,10 +1,103 @@
-// Placeholder tank scene: a plain background until the scene lands.
+// The tank scene: the box tank on the ground grid under the sky dome, eight music-driven cameras,
+// helicopters overhead, flares in the flashes, fire and smoke around the tank and a projected
+// shadow. Relies on the scene values, the shared scene steps, the shadow pass, the box models,
+// the particle renderer, the fire system and the show's assets.
 #include "show/scenes.h"
+
+#include "audio/music.h"
+#include "particles/fire.h"
+#include "particles/helicopter.h"
+#include "particles/particles.h"
+#include "particles/tank.h"
+#include "render/render_state.h"
+#include "render/screen_quads.h"
+#include "render/view.h"
+#include "shader/shadow.h"
+#include "show/assets.h"
+#include "show/director.h"
+#include "show/scene_parts.h"
+#include "show/scene_values.h"
 
 #include <GL/gl.h>
 
-void drawTankScene(float, float, int, int, int, Texture *)
+// The fire's emitters and the flares' positions: the fire system and the particle renderer read
+// them by pointer.
+static int tankFireKinds[SCENE_EMITTERS];
+static float tankFireLife[SCENE_EMITTERS];
+static float tankFirePos[SCENE_EMITTERS][3];
+static float tankFireVel[SCENE_EMITTERS][3];
+static float tankFlarePos[TANK_FLARES][3];
+
+static void drawFlares(float ta, float flash, const Camera *camera)
 {
-    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    float rotations[TANK_FLARES], sizes[TANK_FLARES], colours[TANK_FLARES][4], u;
+    if (!tankFlares(ta, flash, tankFlarePos, rotations, sizes, colours, &u))
+        return;
+    float u4 = u * u * u * u;
+    vortDrawParticles(texFlare, &tankFlarePos[0][0], nullptr, rotations, sizes, &colours[0][0], TANK_FLARES,
+                      camera, 20.0f * u4, u4, 0x38, VORT_ADD | VORT_NOZWRITE);
+}
+
+static void drawHelicoptersOverhead(float ta)
+{
+    if (!tankHelicoptersFly(ta))
+        return;
+    float positions[2][3];
+    tankHelicopterPositions(ta, positions);
+    for (const float *p : positions) {
+        glPushMatrix();
+        glTranslatef(p[0], p[1], p[2]);
+        glScalef(0.5f, 0.5f, 0.5f);
+        vortDrawHelicopter(ta, 9000.0f * ta);
+        glPopMatrix();
+    }
+}
+
+void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
+{
+    const float flash = flashLevel;
+    const float *s = vortSpectrum;
+    const bool depthPass = flags & SCENE_DEPTH;
+    const float m = tankFade(ta);
+    float fog[4];
+    tankFogColour(ta, flash, fog);
+    const unsigned meshFlags = depthPass ? VORT_CULLFRONT : 0;
+
+    if (!depthPass)
+        vortShadowPass(drawTankScene, tankLightCamera(ta), 1.0f, ta, t, c, d, texShadowDepth);
+    if (!(flags & SCENE_PREPARED)) {
+        vortResetStateQuick(vortBlack);
+        vortRenderTarget = target;
+        vortFillScreen(fog, 0);
+    }
+
+    Camera cameras[8];
+    float fogEndFactor;
+    tankViewCameras(ta, flash, s, cameras, &fogEndFactor);
+    const Camera camera = cameras[tankCameraChoice(ta, flash) - 1];
+    if (!(flags & SCENE_CAMERA_SET))
+        vortSetCamera(&camera);
+
+    const float ambient[4] = {0.1f * m, 0.1f * m, 0.1f * m, 0.1f * m};
+    const float diffuse[4] = {2.5f * m * fog[0], 2.25f * m * fog[1], 2.0f * m * fog[2], 1.0f};
+    const float lightPosition[4] = {10.0f, 60.0f, 30.0f, 0.0f};
+    sceneLighting(flags, ambient, diffuse, lightPosition);
+    vortSetRenderState(meshFlags);
+    if (!depthPass)
+        vortSetFog(fog, 0.0f, 155.6f * fogEndFactor);
+
+    vortDrawTank(tankTrackTime(ta, flash), 0.0f, tankBlastTime(ta));
+    drawHelicoptersOverhead(ta);
+    sceneGround(-0.25f, meshFlags);
+    if (depthPass)
+        return;
+
+    const float sky[3] = {2.0f * m * fog[0], 2.0f * m * fog[1], 2.0f * m * fog[2]};
+    sceneSky(sky, sceneSkyShowsVideo(ta, flash, s, 34.5f), 0.0f);
+    drawFlares(ta, flash, &camera);
+
+    const float windZ = tankFireEmitters(ta, flash, tankFireKinds, tankFireLife, tankFirePos, tankFireVel);
+    if (ta > 12.0f)
+        vortDrawFire(0.5f * ta, tankFireGravity(ta, flash), tankFireKinds, tankFireLife, &tankFirePos[0][0],
+                     &tankFireVel[0][0], 0.0f, 0.0f, windZ, tankFireSize(ta, flash), 1.0f, 1.0f, camera);
 }

@@ -1,0 +1,53 @@
+// The scenes' shared steps. Relies on the asset slots, the texture bindings, the mesh drawer and
+// the shadow projection.
+#include "show/scene_parts.h"
+
+#include "geometry/mesh.h"
+#include "render/render_state.h"
+#include "shader/shadow.h"
+#include "show/assets.h"
+#include "texture/texture.h"
+
+#include <GL/gl.h>
+
+void sceneLighting(int flags, const float ambient[4], const float diffuse[4], const float position[4])
+{
+    if (flags & SCENE_DEPTH) {
+        vortDisableTextures();
+        return;
+    }
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glMaterialf(GL_FRONT, GL_SHININESS, 0.0f);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    vortShadowProject(texShadowDepth);
+}
+
+void sceneGround(float y, unsigned meshFlags)
+{
+    glPushMatrix();
+    glTranslatef(0.0f, y, 0.0f);
+    glScalef(32.0f, 1.0f, 32.0f);
+    vortDrawMesh(meshGrid, meshFlags);
+    glPopMatrix();
+}
+
+void sceneSky(const float rgb[3], int video, float y)
+{
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glColor3f(rgb[0], rgb[1], rgb[2]);
+    if (video)
+        vortBindTexturePair(texVideo, 0, texSky, 0, VORT_ADDSIGNED);
+    else
+        vortBindTexture(texSky, 0);
+    glPushMatrix();
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    glTranslatef(0.0f, y, 0.0f);
+    glScalef(256.0f, 256.0f, 256.0f);
+    vortDrawMesh(meshDome, VORT_CULLFRONT);
+    glPopMatrix();
+}
