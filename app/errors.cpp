@@ -11,6 +11,8 @@
 
 VortMessageSink vortMessageSink = vortDefaultMessageSink;
 int vortFatalStatus = 0;
+int vortFatalCount = 0;
+int vortFatalReturns = 0;
 
 void vortDefaultMessageSink(VortMessageKind kind, const char *text)
 {
@@ -27,7 +29,8 @@ bool vortOverrideSet()
 void vortFatal(const char *text)
 {
     vortMessageSink(VORT_MESSAGE_ERROR, text);
-    if (!vortOverrideSet())
+    vortFatalCount++;
+    if (!vortFatalReturns && !vortOverrideSet())
         vortFatalExit();
 }
 

@@ -13,6 +13,12 @@ void vortDefaultMessageSink(VortMessageKind kind, const char *text);
 // Exit status of a fatal error: 0 for the show, non-zero for vort-capture.
 extern int vortFatalStatus;
 
+// Fatal errors reported so far. While vortFatalReturns is set, a fatal error is reported and
+// counted and returns to its caller as under the override: live reloading uses the pair to keep
+// what was loaded before when a changed file is broken.
+extern int vortFatalCount;
+extern int vortFatalReturns;
+
 // Size of each formatting buffer, terminator included.
 constexpr int VORT_MESSAGE_BUFFER = 8000;
 

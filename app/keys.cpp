@@ -1,6 +1,8 @@
 // Developer keys acting on the music clock and the quit counter; every picture follows the clock.
+// F1 turns the author's overlay on and off.
 #include "app/keys.h"
 
+#include "app/hud.h"
 #include "app/startup.h"
 #include "audio/music.h"
 
@@ -36,6 +38,9 @@ void vortDeveloperKey(int key)
         break;
     case SDLK_HOME:
         vortMusicSeek(0.0f);
+        break;
+    case SDLK_F1:
+        vortHudOn = !vortHudOn;
         break;
     }
 }

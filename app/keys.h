@@ -1,5 +1,5 @@
 // The developer keys: Escape ends the show, Pause freezes the clock, Page Up / Page Down and Home
-// seek or step the frozen position.
+// seek or step the frozen position, F1 toggles the author's overlay.
 #pragma once
 
 // Fine step of the frozen position: a sixteenth of a beat.

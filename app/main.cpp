@@ -1,8 +1,22 @@
-// Entry point of the show.
+// Entry point of the show: the command line, then the whole life cycle.
+#include "app/options.h"
 #include "app/startup.h"
 
-int main(int, char **)
+#include <cstdio>
+#include <string>
+
+int main(int argc, char **argv)
 {
+    VortOptions options;
+    std::string error;
+    if (!vortParseOptions(argc, argv, &options, &error)) {
+        fprintf(stderr, "vort: %s\n%s", error.c_str(), vortUsage());
+        return 2;
+    }
+    if (options.help) {
+        fputs(vortUsage(), stdout);
+        return 0;
+    }
     vortEnterExecutableFolder();
-    return vortRunShow();
+    return vortRunShow(options);
 }

@@ -3,8 +3,10 @@
 #include "app/startup.h"
 
 #include "app/errors.h"
+#include "app/hud.h"
 #include "app/setup_dialog.h"
 #include "app/timer.h"
+#include "app/watch.h"
 #include "app/window.h"
 #include "audio/music.h"
 #include "render/caps.h"
@@ -81,14 +83,54 @@ void vortFrameLoop(void (*drawFrame)())
         vortFrameTurn(drawFrame);
 }
 
-int vortRunShow()
+// The author's windowed preview opens without the dialog, in a window of the asked size.
+static void openWindowed(const VortOptions &options)
 {
-    vortInit();
+    vortSetDefaults();
+    vortFullscreen = 0;
+    vortAntiAlias = options.antiAlias;
+    vortAspect = vortAspectValue(options.aspect);
+    vortLetterbox = vortAspectLetterbox(options.aspect);
+    vortSetWindowedDisplay(options.width, options.height);
+    vortOpenDisplay();
+}
+
+void vortDrawAuthorFrame()
+{
+    vortWatchPoll(reloadShowFile);
+    drawShowFrame();
+    vortDrawHud();
+}
+
+// The run-time folders whose files the show is made from.
+static const char *const WATCHED_FOLDERS[] = {"glsl", "data"};
+
+// A loop plays the stream looping, so its end never ends the show even when the loop reaches
+// past the music.
+static void startMusic(const VortOptions &options)
+{
+    vortMusicLoopStart = options.loop ? (float)options.loopStart : 0.0f;
+    vortMusicLoopEnd = options.loop ? (float)options.loopEnd : 0.0f;
+    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, vortLoop || options.loop);
+    if (options.fromGiven)
+        vortMusicSeek((float)options.from);
+}
+
+int vortRunShow(const VortOptions &options)
+{
+    if (options.windowed)
+        openWindowed(options);
+    else
+        vortInit();
     vortLoadShow();
     vortSleep(2000);
     vortShowStarted += 1;
-    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, vortLoop);
-    vortFrameLoop(drawShowFrame);
+    startMusic(options);
+    if (options.watch)
+        vortWatchFolders(WATCHED_FOLDERS, (int)(sizeof WATCHED_FOLDERS / sizeof WATCHED_FOLDERS[0]));
+    vortHudOn = options.hud;
+    vortFrameLoop(vortDrawAuthorFrame);
+    vortWatchStop();
     vortMusicStop();
     vortCloseWindow();
     return 0;

@@ -4,6 +4,8 @@
 
 #include "app/display.h"
 
+#include "app/options.h"
+
 #include <atomic>
 
 struct Texture;
@@ -40,5 +42,10 @@ void vortFrameLoop(void (*drawFrame)());
 // Makes the executable's folder the working directory, so data/ and glsl/ resolve beside it.
 void vortEnterExecutableFolder();
 
-// The whole life cycle of the show; returns the process status.
-int vortRunShow();
+// One frame of the show with the author's additions: files changed on disk reloaded before it
+// (when watching), the overlay over it (when on).
+void vortDrawAuthorFrame();
+
+// The whole life cycle of the show; returns the process status. Default options give the show
+// as the dialog sets it up; the others give the author's preview.
+int vortRunShow(const VortOptions &options);

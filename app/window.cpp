@@ -19,7 +19,10 @@ static WindowSet final;
 static int probeClosing = 0;
 static VortWndProc windowHandler = nullptr;
 
+// A display of one fixed mode, read from no device: headless (its windows hidden) or the author's
+// windowed preview.
 static bool virtualDisplay = false;
+static bool hiddenWindows = false;
 constexpr int VORT_HEADLESS_PROBE_SIZE = 16;
 static VortDisplayMode virtualMode = {1024, 768, 32, 60, "virtual"};
 
@@ -51,11 +54,22 @@ bool vortReadDisplayMode(int index, VortDisplayMode *mode)
     return true;
 }
 
-void vortSetVirtualDisplay(int width, int height)
+static void setFixedMode(int width, int height, bool hidden)
 {
     virtualDisplay = true;
+    hiddenWindows = hidden;
     virtualMode.width = width;
     virtualMode.height = height;
+}
+
+void vortSetVirtualDisplay(int width, int height)
+{
+    setFixedMode(width, height, true);
+}
+
+void vortSetWindowedDisplay(int width, int height)
+{
+    setFixedMode(width, height, false);
 }
 
 // The window of vortCreateWindow. The final window's failure is reported by its caller in one
@@ -63,7 +77,7 @@ void vortSetVirtualDisplay(int width, int height)
 static SDL_Window *createWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen,
                                 bool warn)
 {
-    Uint32 flags = SDL_WINDOW_OPENGL | (virtualDisplay ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | (hiddenWindows ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window *window = initVideo() ? SDL_CreateWindow(title, x, y, mode->width, mode->height, flags) : nullptr;
     if (!window && warn)
         vortWarn("RegisterClass failed");
@@ -125,8 +139,8 @@ SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    // Nobody sees a headless probe: it only lends its context to the checks, among them the one
-    // that refuses a mode too large for GL, which must come before a window of that size is asked for.
+    // The probe of a fixed mode only lends its context to the checks, among them the one that
+    // refuses a mode too large for GL, which must come before a window of that size is asked for.
     VortDisplayMode probeMode = mode;
     if (virtualDisplay)
         probeMode.width = probeMode.height = VORT_HEADLESS_PROBE_SIZE;

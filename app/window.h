@@ -23,6 +23,8 @@ bool vortReadDisplayMode(int index, VortDisplayMode *mode);
 // probe window is a small one, so that a mode too large for GL is refused by the size check
 // rather than by a window that cannot be made.
 void vortSetVirtualDisplay(int width, int height);
+// The author's windowed preview: the same single mode of this size, with visible windows.
+void vortSetWindowedDisplay(int width, int height);
 
 // The probe window: switches the display when full screen, sets vortScreenWidth/Height from the
 // mode, makes an ordinary double-buffered GL context current. Null on failure.

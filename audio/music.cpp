@@ -9,10 +9,13 @@
 #include "audio/sound_device.h"
 #include "audio/spectrum.h"
 
+#include <cfloat>
 #include <cstdlib>
 
 float vortBpm = 0.0f;
 float vortFreezeTime = 0.0f;
+float vortMusicLoopStart = 0.0f;
+float vortMusicLoopEnd = 0.0f;
 SoundStream *vortMusicStream = nullptr;
 int vortMusicChannel = -1;
 // Readers may index the spectrum before the music starts; they see silence then.
@@ -86,6 +89,11 @@ static int patternsToMs(float position)
     return (int)(16.0 * position / vortBpm * 60000.0);
 }
 
+static bool outsideLoop(float position)
+{
+    return vortMusicLoopEnd != 0.0f && (position >= vortMusicLoopEnd || position < vortMusicLoopStart);
+}
+
 float vortMusicTime()
 {
     if (vortFreezeTime == 0.0f) {
@@ -93,8 +101,15 @@ float vortMusicTime()
         if (!vortMusicStream)
             return 0.0f;
         double ms = vortStreamGetTime(vortMusicStream);
-        return (float)(ms / 60000.0 * vortBpm * 0.0625);
+        float position = (float)(ms / 60000.0 * vortBpm * 0.0625);
+        if (!outsideLoop(position))
+            return position;
+        vortMusicSeek(vortMusicLoopStart);
+        return vortMusicLoopStart;
     }
+    // A frozen position of 0 would mean live, so a loop from 0 holds the frozen clock just after it.
+    if (outsideLoop(vortFreezeTime))
+        vortFreezeTime = vortMusicLoopStart != 0.0f ? vortMusicLoopStart : FLT_MIN;
     vortSleep(VORT_FREEZE_SLEEP_MS);
     if (vortMusicStream)
         vortStreamSetTime(vortMusicStream, patternsToMs(vortFreezeTime));

@@ -9,6 +9,11 @@ struct SoundStream;
 extern float vortBpm;
 // The frozen position in patterns; 0 means the clock is live.
 extern float vortFreezeTime;
+// The author's loop [start, end) in patterns; off while end is 0. The clock never reports a
+// position outside it: live or frozen, a position at or past the end, or before the start, goes
+// back to the start.
+extern float vortMusicLoopStart;
+extern float vortMusicLoopEnd;
 extern SoundStream *vortMusicStream;
 extern int vortMusicChannel;
 // 512 bins of the current mix, valid until the next vortSpectrumUpdate.

@@ -2,11 +2,15 @@
 // Each creation call reports its own failures and advances the loading bar where it owns one.
 #include "show/assets.h"
 
+#include "app/errors.h"
+
 #include "geometry/primitives.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "shader/program.h"
 #include "video/video_clip.h"
+
+#include <cstring>
 
 int progHeat = 0;
 int progSharpen = 0;
@@ -77,6 +81,10 @@ static const ImageFile IMAGES[] = {
     {&slideTex[16], "data/accom.jpg"},
 };
 
+// The sprite sheet's two pictures.
+static const char *const SHEET_COLOUR = "data/vc1_c.jpg";
+static const char *const SHEET_ALPHA = "data/vc2_a.jpg";
+
 static const char *const CLIPS[SHOW_CLIP_COUNT] = {
     "data/flagnew_20fps_256x128.mpg",     "data/people_20fps_256x128.mpg",  "data/rigpump2_20fps_256x128.mpg",
     "data/bangnew1_20fps_256x128.mpg",    "data/riot_20fps_256x128.mpg",    "data/rigpump3_20fps_256x128.mpg",
@@ -92,7 +100,7 @@ void loadShowAssets()
         *program.slot = vortLoadProgram(program.name, program.vertex, program.fragment);
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
-    particleSheet = vortLoadSpriteSheet("data/vc1_c.jpg", "data/vc2_a.jpg", nullptr, 8, 8, 0);
+    particleSheet = vortLoadSpriteSheet(SHEET_COLOUR, SHEET_ALPHA, nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
         *image.slot = vortLoadTexture(image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
     texNoise = vortNoiseTexture(256, 256, 0);
@@ -105,4 +113,43 @@ void loadShowAssets()
     texVideo = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
     for (int i = 0; i < SHOW_CLIP_COUNT; i++)
         videoClips[i] = vortVideoOpen(CLIPS[i], 0);
+}
+
+static bool samePath(const char *a, const char *b)
+{
+    return strcmp(a, b) == 0;
+}
+
+// A program is swapped into its slot only when it was built without a reported failure; the old
+// one stays otherwise.
+static int reloadPrograms(const char *path)
+{
+    int replaced = 0;
+    for (const ProgramFile &program : PROGRAMS) {
+        if (!samePath(path, program.vertex) && !samePath(path, program.fragment))
+            continue;
+        int failures = vortFatalCount;
+        int handle = vortLoadProgram(program.name, program.vertex, program.fragment);
+        if (vortFatalCount == failures) {
+            *program.slot = handle;
+            replaced++;
+        }
+    }
+    return replaced;
+}
+
+static int reloadImages(const char *path)
+{
+    int replaced = 0;
+    for (const ImageFile &image : IMAGES)
+        if (samePath(path, image.path))
+            replaced += vortReloadTexture(*image.slot, image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f);
+    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA)))
+        replaced += vortReloadTexture(particleSheet->texture, SHEET_COLOUR, SHEET_ALPHA, nullptr, 1.0f, 1.0f, 1.0f);
+    return replaced;
+}
+
+int reloadShowFile(const char *path)
+{
+    return reloadPrograms(path) + reloadImages(path);
 }

@@ -49,3 +49,10 @@ extern VideoClip *videoClips[SHOW_CLIP_COUNT];
 
 // Creates every asset above in the show's order, one loading-bar step per texture, mesh and clip.
 void loadShowAssets();
+
+// Loads again every program and picture made from the file at path (as the asset list names it,
+// e.g. "glsl/sharpen.fs"), into the same slots: a program replaces the old one only when it built
+// without a failure, a picture goes into the same GL texture. Failures are reported through the
+// error helpers, so the caller decides whether they end the process. Returns the number of slots
+// replaced; 0 for a file no asset is made from.
+int reloadShowFile(const char *path);

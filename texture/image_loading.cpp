@@ -196,6 +196,45 @@ static void composePixels(const Pictures &pictures, VortPixelFunction pixelFunct
         }
 }
 
+// The decoded pictures composed into a new RGBA buffer padded to powers of two (W x H, the
+// pictures w x h in its top-left corner); null when a picture could not be read.
+struct PaddedImage {
+    unsigned char *pixels;
+    int w, h, W, H;
+};
+
+static bool composeImage(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
+                         PaddedImage *image)
+{
+    Pictures pictures;
+    if (!decodePictures(colourPath, alphaPath, &pictures))
+        return false;
+    int W = paddedSize(pictures.w), H = paddedSize(pictures.h);
+    unsigned char *buffer = (unsigned char *)malloc((size_t)W * H * 4);
+    memset(buffer, 255, (size_t)W * H * 4);
+    composePixels(pictures, pixelFunction, W, buffer);
+    free(pictures.colour);
+    free(pictures.alpha);
+    *image = PaddedImage{buffer, pictures.w, pictures.h, W, H};
+    return true;
+}
+
+// Gives the bound texture the image, its size and the scales of its used area, and frees the image.
+static void uploadImage(Texture *texture, PaddedImage *image, float sScale, float tScale, float rScale)
+{
+    texture->sScale = (float)image->w / image->W * sScale;
+    texture->tScale = (float)image->h / image->H * tScale;
+    texture->rScale = rScale;
+    texture->width = image->W;
+    texture->height = image->H;
+    if (texture->flags & VORT_NOMIPMAP)
+        vortUploadLevel(0, image->W, image->H, image->pixels);
+    else
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, image->W, image->H, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels);
+    free(image->pixels);
+    image->pixels = nullptr;
+}
+
 Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
                          float sScale, float tScale, float rScale, unsigned flags)
 {
@@ -203,24 +242,24 @@ Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixe
         vortFatal("stoopid");
         return nullptr;
     }
-    Pictures pictures;
-    if (!decodePictures(colourPath, alphaPath, &pictures))
+    PaddedImage image;
+    if (!composeImage(colourPath, alphaPath, pixelFunction, &image))
         return nullptr;
-    int W = paddedSize(pictures.w), H = paddedSize(pictures.h);
-    unsigned char *buffer = (unsigned char *)malloc((size_t)W * H * 4);
-    memset(buffer, 255, (size_t)W * H * 4);
-    composePixels(pictures, pixelFunction, W, buffer);
-    Texture *texture = newTexture(W, H, (float)pictures.w / W * sScale, (float)pictures.h / H * tScale, rScale,
-                                  flags & VORT_CREATION_FLAG_MASK);
-    if (texture->flags & VORT_NOMIPMAP)
-        vortUploadLevel(0, W, H, buffer);
-    else
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, W, H, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
-    free(pictures.colour);
-    free(pictures.alpha);
-    free(buffer);
+    Texture *texture = newTexture(image.W, image.H, 1.0f, 1.0f, 1.0f, flags & VORT_CREATION_FLAG_MASK);
+    uploadImage(texture, &image, sScale, tScale, rScale);
     vortLoadingStep();
     return texture;
+}
+
+bool vortReloadTexture(Texture *texture, const char *colourPath, const char *alphaPath,
+                       VortPixelFunction pixelFunction, float sScale, float tScale, float rScale)
+{
+    PaddedImage image;
+    if (!texture || (!colourPath && !alphaPath) || !composeImage(colourPath, alphaPath, pixelFunction, &image))
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    uploadImage(texture, &image, sScale, tScale, rScale);
+    return true;
 }
 
 SpriteSheet *vortLoadSpriteSheet(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,

@@ -41,6 +41,11 @@ void vortCmykToRgb(const unsigned char *cmyk, unsigned char *rgb, int count, int
 unsigned char *vortDecodeJpeg(const char *path, int *width, int *height);
 Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
                          float sScale, float tScale, float rScale, unsigned flags);
+// Loads the pictures again into the same GL texture name, with the size and scales of the new
+// image and the texture's own flags; false, with the texture as it was, when a picture cannot be
+// read (the reason has been reported).
+bool vortReloadTexture(Texture *texture, const char *colourPath, const char *alphaPath,
+                       VortPixelFunction pixelFunction, float sScale, float tScale, float rScale);
 SpriteSheet *vortLoadSpriteSheet(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
                                  int columns, int rows, unsigned flags);
 Texture *vortNoiseTexture(int width, int height, unsigned flags);

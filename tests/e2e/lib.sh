@@ -40,3 +40,104 @@ wait_exit() {
   kill -9 "$pid" 2>/dev/null
   exit_status=124
 }
+
+# Size of window $1 as WIDTHxHEIGHT.
+window_size() {
+  xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'
+}
+
+# Prints the id of vort's setup dialog (the visible window titled "VORT" of 324 x 195) once it is
+# shown; fails after about 60 seconds, or at once when process $1 has ended.
+wait_for_dialog() {
+  local pid=$1 id
+  for _ in $(seq 1 120); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    for id in $(xdotool search --onlyvisible --name '^VORT$' 2>/dev/null); do
+      if [ "$(window_size "$id")" = 324x195 ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.5
+  done
+  return 1
+}
+
+# Whether window $1 is mapped.
+window_visible() {
+  xdotool search --onlyvisible --name '^VORT$' 2>/dev/null | grep -qx "$1"
+}
+
+# Types keys $2... (xdotool key names) into the setup dialog of process $1 and waits up to 10
+# seconds for the dialog to go; fails when it never showed or stays.
+dialog_keys() {
+  local pid=$1 id
+  shift
+  id=$(wait_for_dialog "$pid") || return 1
+  xdotool windowfocus --sync "$id" key --delay 100 "$@"
+  for _ in $(seq 1 40); do
+    window_visible "$id" || return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# Presses Run (Enter) in the setup dialog of process $1 with its first choices.
+press_run() {
+  dialog_keys "$1" Return
+}
+
+# Writes the rectangle X Y WIDTH HEIGHT ($2-$5) of window $1 ("root" for the screen) to PPM file $6.
+shoot() {
+  "$build/vort-xshot" "$@"
+}
+
+# The pixels of PPM file $1 as decimal R G B values, one picture row per line.
+ppm_rows() {
+  local width height
+  read -r width height < <(sed -n 2p "$1")
+  tail -c $((width * height * 3)) "$1" | od -An -v -tu1 -w$((width * 3)) | awk '{ $1 = $1; print }'
+}
+
+# The pixels of an uncompressed 24-bit bitmap file $1 (rows padded to 4 bytes), as ppm_rows gives them.
+bmp_rows() {
+  local offset width height stride
+  offset=$(od -An -tu4 -j10 -N4 "$1" | tr -d ' ')
+  width=$(od -An -tu4 -j18 -N4 "$1" | tr -d ' ')
+  height=$(od -An -tu4 -j22 -N4 "$1" | tr -d ' ')
+  stride=$(( (width * 3 + 3) / 4 * 4 ))
+  tail -c +$((offset + 1)) "$1" | head -c $((stride * height)) | od -An -v -tu1 -w$stride | tac |
+    awk -v n=$((width * 3)) '{ line = ""; for (i = 1; i <= n; i += 3) line = line " " $(i + 2) " " $(i + 1) " " $i; print substr(line, 2) }'
+}
+
+# White rows of the screen's column $1 as "COUNT FIRST" (FIRST is -1 when there are none): the
+# loading bar is the only white the show draws while it loads.
+white_rows() {
+  local height shot
+  height=$(xdotool getdisplaygeometry | cut -d' ' -f2)
+  shot=$(mktemp)
+  shoot root "$1" 0 1 "$height" "$shot"
+  ppm_rows "$shot" | awk '$0 == "255 255 255" { if (!n) first = NR - 1; n++ } END { print n + 0, (n ? first : -1) }'
+  rm -f "$shot"
+}
+
+# Waits for the loading of process $1 to end: for its loading bar to show in column 2 and go again
+# (up to about 60 seconds each). Prints the bar's "COUNT FIRST" white rows as first seen, or
+# nothing when no bar showed within 2 seconds: a load that short is over before it can be seen.
+wait_loading_bar() {
+  local pid=$1 seen="" rows start
+  start=$(date +%s%N)
+  for _ in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    rows=$(white_rows 2)
+    if [ -z "$seen" ]; then
+      [ "${rows%% *}" != 0 ] && seen=$rows
+      [ -z "$seen" ] && (( $(date +%s%N) - start > 2000000000 )) && return 0
+    elif [ "${rows%% *}" = 0 ]; then
+      echo "$seen"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

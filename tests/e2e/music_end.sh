@@ -1,15 +1,17 @@
 #!/bin/bash
 # The show ends by itself, with status 0, when its music ends: a copy of `vort` beside a
-# data/Bass2.mp3 of a few seconds, run full screen on a virtual X display with the dummy sound
-# device. Usage: music_end.sh <build dir>
-set -euo pipefail
+# data/Bass2.mp3 of a few seconds, run full screen (Run in the setup dialog with its first
+# choices) on a virtual X display with the dummy sound device. Usage: music_end.sh <build dir>
+set -uo pipefail
 build=$(cd "$1" && pwd)
+. "$(dirname "$0")/lib.sh"
+ensure_display "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cp "$build/vort" "$work/vort"
 mkdir -p "$work/data"
-"$build/vort-synth" --seconds 3 "$work/data/Bass2.mp3"
+"$build/vort-synth" --seconds 3 "$work/data/Bass2.mp3" || exit 1
 # Whatever else the show reads (pictures, clips, shaders) comes from the build tree.
 for entry in "$build"/data/* "$build/glsl"; do
   [ -e "$entry" ] || continue
@@ -18,18 +20,14 @@ for entry in "$build"/data/* "$build/glsl"; do
 done
 
 export SDL_AUDIODRIVER=dummy
-run=(timeout 120 "$work/vort")
-if [ -z "${DISPLAY:-}" ]; then
-  run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-fi
+"$work/vort" 2> "$work/stderr" &
+pid=$!
+press_run $pid || { echo "FAIL: no setup dialog to press Run in"; cat "$work/stderr"; kill -9 $pid; exit 1; }
 start=$(date +%s)
-status=0
-"${run[@]}" 2> "$work/stderr" || status=$?
+wait_exit $pid 120
 elapsed=$(( $(date +%s) - start ))
 cat "$work/stderr" >&2
-echo "vort exited with status $status after $elapsed s"
+echo "vort exited with status $exit_status after $elapsed s"
 # A fatal error also exits with 0: the run must have lasted the 2 s pause plus the 3 s track and
 # reported nothing.
-[ "$status" -eq 0 ]
-[ "$elapsed" -ge 4 ]
-! grep -q '^VORT' "$work/stderr"
+[ "$exit_status" -eq 0 ] && [ "$elapsed" -ge 4 ] && ! grep -q '^VORT' "$work/stderr"

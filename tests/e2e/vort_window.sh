@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# vort opens its window titled "VORT" at the display mode's size; closing the window, or pressing
-# Escape, ends the process with status 0.
+# After Run in the setup dialog (Enter, first choices), vort opens its window titled "VORT" at the
+# display mode's size; closing the window, or pressing Escape, ends the process with status 0.
 set -u
 build=$1
 . "$(dirname "$0")/lib.sh"
@@ -16,7 +16,7 @@ run_and_end() {
   local how=$1
   "$build/vort" 2>"$log" & local pid=$!
   local id
-  if ! id=$(wait_for_final_window $pid); then
+  if ! press_run $pid || ! id=$(wait_for_final_window $pid); then
     kill -9 $pid 2>/dev/null
     wait_exit $pid 1
     echo "FAIL ($how): no window titled VORT (exit status $exit_status); vort said:"; cat "$log"; fail=1; return

@@ -38,7 +38,7 @@ struct ImageCase {
 
 const ImageCase kImages[] = {
     {"vc1_c.jpg", 512, 512},  {"vc2_a.jpg", 512, 512},   {"taivas1.jpg", 512, 256}, {"flare.jpg", 256, 256},
-    {"zub.jpg", 512, 218},    {"title.jpg", 512, 218},   {"credits.jpg", 512, 218}, {"quote.jpg", 1024, 218},
+    {"zub.jpg", 512, 256},    {"title.jpg", 512, 256},   {"credits.jpg", 512, 256}, {"quote.jpg", 1024, 256},
     {"polari.jpg", 512, 288}, {"blueg.jpg", 256, 256},   {"oprod.jpg", 640, 480},   {"usoprod.jpg", 640, 480},
     {"mw.jpg", 640, 480},     {"zelmarq.jpg", 640, 480}, {"halib.jpg", 640, 480},   {"crude.jpg", 640, 480},
     {"exxon.jpg", 640, 480},  {"curve.jpg", 640, 480},   {"wor.jpg", 640, 480},     {"cost.jpg", 640, 480},

@@ -1,6 +1,8 @@
 // Parsing of vort-capture's command line; every value is checked before anything is rendered.
 #include "tools/capture/options.h"
 
+#include "app/mode_options.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +20,12 @@ const char *captureUsage()
 
 float captureAspect(int aspect)
 {
-    static const float aspects[] = {4.0f / 3.0f, 1.6f, 16.0f / 9.0f};
-    return aspects[aspect];
+    return vortAspectValue(aspect);
 }
 
 float captureLetterbox(int aspect)
 {
-    return (float)((double)captureAspect(aspect) / (16.0 / 9.0));
+    return vortAspectLetterbox(aspect);
 }
 
 bool isVideoPath(const std::string &path)
@@ -54,24 +55,13 @@ static bool parseNumber(const char *text, double *value)
 // this bound only keeps the numbers within the engine's power-of-two sizes.
 static bool parseMode(const char *text, CaptureOptions *options)
 {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 65536 || h > 65536)
-        return false;
-    options->width = w;
-    options->height = h;
-    return true;
+    return vortParseModeText(text, &options->width, &options->height);
 }
 
 static bool parseAspect(const char *text, CaptureOptions *options)
 {
-    static const char *names[] = {"4:3", "16:10", "16:9"};
-    for (int i = 0; i < 3; i++)
-        if (strcmp(text, names[i]) == 0) {
-            options->aspect = i;
-            return true;
-        }
-    return false;
+    options->aspect = vortParseAspectName(text);
+    return options->aspect >= 0;
 }
 
 static bool parseTimes(const char *text, CaptureOptions *options)

@@ -8,10 +8,13 @@ const std::vector<ImageAsset> &imageAssets() {
         {"vc2_a.jpg", 512, 512, drawSpriteAlpha},
         {"taivas1.jpg", 512, 256, drawDuskSky},
         {"flare.jpg", 256, 256, drawLensFlare},
-        {"zub.jpg", 512, 218, drawLogoCaption},
-        {"title.jpg", 512, 218, drawTitleCaption},
-        {"credits.jpg", 512, 218, drawCreditsCaption},
-        {"quote.jpg", 1024, 218, drawQuoteCaption},
+        // Captions are laid out at the shape they have on screen and stored a power of two high,
+        // so the show's overhanging slide polygon clamps to their black edge rows instead of
+        // reaching the loader's white padding.
+        {"zub.jpg", 512, 256, drawLogoCaption, 218},
+        {"title.jpg", 512, 256, drawTitleCaption, 218},
+        {"credits.jpg", 512, 256, drawCreditsCaption, 218},
+        {"quote.jpg", 1024, 256, drawQuoteCaption, 218},
         {"polari.jpg", 512, 288, drawVignette},
         {"blueg.jpg", 256, 256, drawBlueTile},
         {"oprod.jpg", 640, 480, drawWorldProductionChart},

@@ -189,6 +189,20 @@ Canvas resample(const Canvas &source, int width, int height) {
     return out;
 }
 
+Canvas stretchRows(const Canvas &source, int height) {
+    Canvas out = makeCanvas(source.width, height, {0, 0, 0});
+    float step = height > 1 ? float(source.height - 1) / float(height - 1) : 0.0f;
+    for (int y = 0; y < height; ++y) {
+        float at = y * step;
+        int above = std::min(int(at), source.height - 1), below = std::min(above + 1, source.height - 1);
+        float k = at - float(above);
+        for (int x = 0; x < source.width; ++x)
+            pixelAt(out, x, y) = mix(source.pixels[size_t(above) * source.width + x],
+                                     source.pixels[size_t(below) * source.width + x], k);
+    }
+    return out;
+}
+
 void pasteCanvas(Canvas &target, const Canvas &source, int x, int y) {
     for (int j = 0; j < source.height; ++j)
         for (int i = 0; i < source.width; ++i)

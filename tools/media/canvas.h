@@ -50,4 +50,6 @@ void addGlow(Canvas &canvas, Vec2 centre, float radius, Rgb colour, float intens
 std::vector<uint8_t> toRgb8(const Canvas &canvas);
 // Box-filtered copy at a smaller size (used for thumbnails).
 Canvas resample(const Canvas &source, int width, int height);
+// Linearly interpolated copy at another height (used to store a picture taller than its layout).
+Canvas stretchRows(const Canvas &source, int height);
 void pasteCanvas(Canvas &target, const Canvas &source, int x, int y);

@@ -36,8 +36,10 @@ void closeFonts(Fonts &fonts) {
 
 void writeImages(const std::string &dir, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
     for (const ImageAsset &asset : imageAssets()) {
-        Canvas canvas = makeCanvas(asset.width, asset.height, {0, 0, 0});
+        Canvas canvas = makeCanvas(asset.width, asset.layoutHeight ? asset.layoutHeight : asset.height, {0, 0, 0});
         asset.draw(canvas, fonts);
+        if (canvas.height != asset.height)
+            canvas = stretchRows(canvas, asset.height);
         writeJpeg(dir + "/" + asset.file, canvas, kJpegQuality);
         sheet.push_back(makeSheetEntry(asset.file, canvas));
     }

@@ -16,6 +16,8 @@ struct ImageAsset {
     int width;
     int height;
     ImageDrawer draw;
+    // Height the picture is laid out at before it is stretched to `height`; 0 when they agree.
+    int layoutHeight = 0;
 };
 
 struct ClipAsset {

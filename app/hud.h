@@ -1,0 +1,21 @@
+// The author's overlay: the position in patterns and beats, frames per second over the last
+// second, live or frozen, and the loop, in small text in the top-left corner of the window. Drawn
+// last over a finished frame, so the frame itself is the same whether it is on or off; only the
+// show draws it, never vort-capture.
+#pragma once
+
+#include <string>
+
+// On or off; F1 toggles it, --hud turns it on from the start.
+extern int vortHudOn;
+
+// The overlay's lines for a position in patterns (16 beats each), the frame rate, the state of
+// the clock and the loop (off when loopEnd is 0).
+std::string vortHudText(float position, bool frozen, int framesPerSecond, float loopStart, float loopEnd);
+
+// Counts a frame drawn now (vortTicks) and returns the frames drawn within the last second.
+int vortHudCountFrame();
+
+// Counts the frame just drawn towards the frame rate and, when the overlay is on, draws it over
+// the window picture, leaving the GL state as it found it. The font is read at the first use.
+void vortDrawHud();

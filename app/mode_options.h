@@ -1,0 +1,17 @@
+// The display choices as both command lines spell them: a mode "WxH" and a monitor aspect
+// "4:3", "16:10" or "16:9", numbered as the setup dialog numbers them.
+#pragma once
+
+constexpr int VORT_ASPECT_COUNT = 3;
+// The aspect the author's preview opens with: 16:9.
+constexpr int VORT_ASPECT_WIDE = 2;
+
+// A whole "WxH" with both sides 16..65536; false and nothing written otherwise. Whether GL can
+// draw that size is decided once a context exists (vortCheckScreenSize).
+bool vortParseModeText(const char *text, int *width, int *height);
+// The aspect number of "4:3", "16:10" or "16:9"; -1 for anything else.
+int vortParseAspectName(const char *text);
+// The monitor aspect of an aspect number and the share of the screen height its 16:9 picture
+// covers, computed as the dialog computes them.
+float vortAspectValue(int aspect);
+float vortAspectLetterbox(int aspect);

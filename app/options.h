@@ -1,0 +1,31 @@
+// The command line of vort: with no options the show runs as always (dialog, whole show); the
+// options give the author's preview (a window of a chosen size, a start, a loop, live reloading
+// of shaders and pictures, the position overlay).
+#pragma once
+
+#include "app/mode_options.h"
+
+#include <string>
+
+struct VortOptions {
+    bool help = false;
+    bool windowed = false;      // --windowed WxH: no dialog, a window of width x height
+    int width = 0;
+    int height = 0;
+    int aspect = VORT_ASPECT_WIDE;
+    bool antiAlias = false;
+    bool fromGiven = false;     // --from A: the music starts at pattern A
+    double from = 0.0;
+    bool loop = false;          // --loop A:B: back to A whenever the position reaches B
+    double loopStart = 0.0;
+    double loopEnd = 0.0;
+    bool watch = false;         // --watch: reload glsl/ and data/ files changed on disk
+    bool hud = false;           // --hud: the overlay on from the first frame
+};
+
+// Fills options from argv; false with a one-line message in error on an unknown option, a
+// missing or bad value, or options that contradict each other.
+bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *error);
+
+// The usage text, printed by --help and after a refused command line.
+const char *vortUsage();

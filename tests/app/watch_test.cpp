@@ -1,0 +1,199 @@
+// Live reloading through the show's own slots: a changed shader source replaces its program at the
+// next poll, a broken one keeps the old program and prints the driver's log on standard error, a
+// changed picture goes into the same GL texture, a broken one keeps the old picture, and a tree
+// where nothing changed hands nothing over. Runs in a scratch copy of the run-time glsl/ folder.
+#include "app/display.h"
+#include "app/errors.h"
+#include "app/watch.h"
+#include "audio/music.h"
+#include "render/caps.h"
+#include "render/render_state.h"
+#include "shader/program.h"
+#include "show/assets.h"
+#include "tests/support/gl_context.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <string>
+#include <unistd.h>
+
+static void writeText(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+static std::string readText(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A 16 x 8 JPEG of one colour.
+static void writeSolidJpeg(const std::string &path, int r, int g, int b)
+{
+    FILE *file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = 16;
+    info.image_height = 8;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    unsigned char row[16 * 3];
+    for (int x = 0; x < 16; x++)
+        row[x * 3] = (unsigned char)r, row[x * 3 + 1] = (unsigned char)g, row[x * 3 + 2] = (unsigned char)b;
+    JSAMPROW rows[1] = {row};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    fclose(file);
+}
+
+static int reloadCalls = 0;
+static int countingReload(const char *path)
+{
+    reloadCalls++;
+    return reloadShowFile(path);
+}
+
+static const char *const FOLDERS[] = {"glsl", "data"};
+static const char *const GREEN_FS = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+
+class WatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        openTestContext();
+        vortInitGlsl();
+        std::string runtime = getcwd(nullptr, 0);
+        char pattern[] = "/tmp/vort_watch_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        ASSERT_EQ(system("mkdir glsl data"), 0);
+        for (const char *name : {"basic_norm.vs", "sharpen.fs"})
+            writeText(std::string("glsl/") + name, readText(runtime + "/glsl/" + name));
+        writeSolidJpeg("data/taivas1.jpg", 255, 0, 0);
+        progSharpen = vortLoadProgram("sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs");
+        texSky = vortLoadTexture("data/taivas1.jpg", nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
+        ASSERT_NE(texSky, nullptr);
+        ASSERT_TRUE(vortWatchFolders(FOLDERS, 2));
+        reloadCalls = 0;
+    }
+    void TearDown() override
+    {
+        vortWatchStop();
+        system(("rm -rf " + folder).c_str());
+    }
+    std::string folder;
+};
+
+// The colour of a full-viewport quad drawn with a program.
+static Pixel drawWith(int program)
+{
+    vortResetState(vortBlack);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, vortScreenWidth, vortScreenHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    vortgl::glUseProgramObjectARB(program);
+    glRectf(-1, -1, 1, 1);
+    vortgl::glUseProgramObjectARB(0);
+    return readPixel(10, 10);
+}
+
+// The first texel of a texture's level 0.
+static void firstTexel(unsigned name, int *r, int *g, int *b)
+{
+    std::vector<unsigned char> texels(64 * 64 * 4);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    *r = texels[0], *g = texels[1], *b = texels[2];
+}
+
+TEST_F(WatchTest, UnchangedTreeHandsNothingOver)
+{
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(vortWatchPoll(countingReload), 0);
+    EXPECT_EQ(reloadCalls, 0);
+}
+
+TEST_F(WatchTest, ChangedShaderReplacesTheProgramOnceAndKeepsThePosition)
+{
+    vortFreezeTime = 12.3f;
+    int before = progSharpen;
+    writeText("glsl/sharpen.fs", GREEN_FS);
+    writeText("glsl/notes.txt", "not a source of the show");
+    EXPECT_EQ(vortWatchPoll(countingReload), 2);
+    EXPECT_EQ(reloadCalls, 2);
+    EXPECT_NE(progSharpen, before);
+    Pixel p = drawWith(progSharpen);
+    EXPECT_EQ(p.r, 0);
+    EXPECT_EQ(p.g, 255);
+    EXPECT_EQ(p.b, 0);
+    EXPECT_EQ(vortFreezeTime, 12.3f);
+    // Consumed: the next frame re-reads nothing.
+    EXPECT_EQ(vortWatchPoll(countingReload), 0);
+    EXPECT_EQ(reloadCalls, 2);
+    vortFreezeTime = 0.0f;
+}
+
+TEST_F(WatchTest, BrokenShaderKeepsTheProgramAndPrintsTheLog)
+{
+    writeText("glsl/sharpen.fs", GREEN_FS);
+    vortWatchPoll(countingReload);
+    int good = progSharpen;
+    int failures = vortFatalCount;
+    testing::internal::CaptureStderr();
+    writeText("glsl/sharpen.fs", "void main() { gl_FragColor = undefinedThing; }\n");
+    EXPECT_EQ(vortWatchPoll(countingReload), 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(progSharpen, good);
+    EXPECT_EQ(vortFatalCount, failures + 1);
+    EXPECT_NE(said.find("Error compiling shader sharpen [FS]: "), std::string::npos) << said;
+    EXPECT_NE(said.find("undefinedThing"), std::string::npos) << "no driver log in: " << said;
+    EXPECT_NE(said.find("glsl/sharpen.fs: kept what was loaded before"), std::string::npos) << said;
+    EXPECT_EQ(drawWith(progSharpen).g, 255);
+    // Fatal errors end the show again once the reload is over.
+    EXPECT_EQ(vortFatalReturns, 0);
+    EXPECT_EQ(vortMessageSink, vortDefaultMessageSink);
+}
+
+TEST_F(WatchTest, ChangedPictureGoesIntoTheSameTextureAndABrokenOneIsKeptOut)
+{
+    unsigned name = texSky->name;
+    int r, g, b;
+    firstTexel(name, &r, &g, &b);
+    EXPECT_GT(r, 240);
+    // Saved through a new file and a rename, as many editors do.
+    writeSolidJpeg("data/new.tmp", 0, 0, 255);
+    ASSERT_EQ(rename("data/new.tmp", "data/taivas1.jpg"), 0);
+    vortWatchPoll(countingReload);
+    EXPECT_EQ(texSky->name, name);
+    firstTexel(name, &r, &g, &b);
+    EXPECT_LT(r, 16);
+    EXPECT_GT(b, 240);
+
+    testing::internal::CaptureStderr();
+    writeText("data/taivas1.jpg", "this is not a JPEG file");
+    EXPECT_EQ(vortWatchPoll(countingReload), 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("error reading JPEG file data/taivas1.jpg: "), std::string::npos) << said;
+    EXPECT_NE(said.find("kept what was loaded before"), std::string::npos) << said;
+    firstTexel(texSky->name, &r, &g, &b);
+    EXPECT_GT(b, 240);
+}
