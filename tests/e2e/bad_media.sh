@@ -39,7 +39,7 @@ put_clips() {
 # row that loads expects status 0 and nothing on standard error but an EXPECTED warning, if given.
 run_row() {
   local name=$1 outcome=$2 expected=$3 status=0
-  "$tree/vort-capture" --mode 320x240 --at "$MOMENTS" --out "$work/frames" >/dev/null 2>"$work/err" || status=$?
+  "$tree/vort-capture" --mode 320x240 --fps 10 --at "$MOMENTS" --out "$work/frames" >/dev/null 2>"$work/err" || status=$?
   rm -rf "$work/frames"
   # vort-capture's own closing summary is not a message of the show.
   sed -i '/^vort-capture: [0-9]* frames drawn/d' "$work/err"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Bad media in the show itself, full screen under a virtual X server: a fatal error leaves the display
-# in its original mode with the message on standard error (no box can be shown here) and status 0;
-# under FUCK_VORT with empty data/ and glsl/ the show starts, reports every missing file and runs
-# until Escape.
+# Bad media in the show itself, started with Run in the setup dialog (full screen) under a virtual
+# X server: a fatal error leaves the display in its original mode, with the message on standard
+# error (no box can be shown here) and status 0; under FUCK_VORT with empty data/ and glsl/ the
+# show starts, reports every missing file and runs until Escape.
 set -u
 build=$1
 . "$(dirname "$0")/lib.sh"
@@ -20,6 +20,7 @@ ln -s "$build"/glsl/* "$tree/glsl/"
 ln -s "$build"/data/* "$tree/data/"
 rm "$tree/data/oprod.jpg"
 "$tree/vort" 2>"$work/err" & pid=$!
+press_run $pid || { echo "FAIL missing slide: no setup dialog"; fail=1; }
 wait_exit $pid 120
 after=$(xdotool getdisplaygeometry)
 if [ "$exit_status" != 0 ]; then
@@ -34,7 +35,7 @@ fi
 
 rm -f "$tree"/glsl/* "$tree"/data/*
 FUCK_VORT=1 "$tree/vort" 2>"$work/err" & pid=$!
-if ! id=$(wait_for_final_window $pid); then
+if ! press_run $pid || ! id=$(wait_for_final_window $pid); then
   wait_exit $pid 1
   echo "FAIL override: no window (exit status $exit_status)"; tail -n 20 "$work/err"; fail=1
 else
