@@ -109,12 +109,12 @@ run_row "shader that does not link" fatal "Error linking shader heat"
 # stretch of every section renders to the end with status 0.
 new_tree; rm -f "$tree"/glsl/* "$tree"/data/*
 status=0
-FUCK_VORT=1 "$tree/vort-capture" --mode 320x240 --fps 2 --out "$work/frames" >/dev/null 2>"$work/err" || status=$?
+FUCK_VORT=1 "$tree/vort-capture" --mode 320x240 --fps 1 --out "$work/frames" >/dev/null 2>"$work/err" || status=$?
 frames=$(ls "$work/frames" | wc -l)
 if [ $status != 0 ] || grep -q "ERROR: AddressSanitizer\|runtime error:" "$work/err"; then
   echo "FAIL override: exit status $status"; tail -n 30 "$work/err"; fail=1
-elif [ "$frames" -lt 70 ]; then
-  echo "FAIL override: $frames frames written, expected the whole show at 2 per second"; fail=1
+elif [ "$frames" -lt 100 ]; then
+  echo "FAIL override: $frames frames written, expected the whole show at 1 per second"; fail=1
 else
   missing=0
   for f in "$build"/glsl/*; do
