@@ -19,7 +19,8 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
-mapfile -t tests < <(cmake --build "$asan" --target help | sed -n 's/^\.\.\. \(test_[a-z_]*\).*/\1/p')
+# Every GoogleTest program: named test_<folder> or <what>_test.
+mapfile -t tests < <(cmake --build "$asan" --target help | sed -n 's/^\.\.\. \(test_[a-z0-9_]*\|[a-z0-9_]*_test\)$/\1/p')
 cmake --build "$asan" -j"$(nproc)" --target vort-capture vort_glsl "${tests[@]}"
 
 cmake --build "$build" --target vort_media vort_music >/dev/null
