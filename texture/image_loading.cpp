@@ -148,8 +148,12 @@ static bool decodePictures(const char *colourPath, const char *alphaPath, Pictur
 {
     *pictures = Pictures{nullptr, nullptr, 0, 0};
     int alphaW = 0, alphaH = 0;
-    if (alphaPath && !(pictures->alpha = vortDecodeJpeg(alphaPath, &alphaW, &alphaH)))
+    if (alphaPath && !(pictures->alpha = vortDecodeJpeg(alphaPath, &alphaW, &alphaH))) {
+        // Only the override gets here: the colour picture is still tried so its fault is reported too.
+        if (colourPath)
+            free(vortDecodeJpeg(colourPath, &pictures->w, &pictures->h));
         return false;
+    }
     pictures->w = alphaW;
     pictures->h = alphaH;
     if (!colourPath)

@@ -276,6 +276,17 @@ TEST(LoadTexture, FailuresAreReportedAndGiveTheTextureUp)
     }
 }
 
+// Under the override a sprite sheet with both pictures missing reports both, alpha first.
+TEST(LoadTexture, BothMissingPicturesAreReported)
+{
+    std::string colour = fixturePath("missing_c.jpg"), alpha = fixturePath("missing_a.jpg");
+    Override override;
+    MessageCatcher catcher;
+    EXPECT_EQ(vortLoadTexture(colour.c_str(), alpha.c_str(), nullptr, 1.0f, 1.0f, 1.0f, 0), nullptr);
+    EXPECT_EQ(catcher.texts(),
+              (std::vector<std::string>{"error opening file: " + alpha, "error opening file: " + colour}));
+}
+
 static void loadCorrupt(const std::string &path)
 {
     unsetenv("FUCK_VORT");

@@ -111,7 +111,9 @@ std::string writeFixture(const std::string &name, const Image &bytes)
 {
     std::string path = fixturePath(name);
     FILE *file = fopen(path.c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    // An empty vector's data() may be null, which fwrite must not be given even for no bytes.
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
     return path;
 }

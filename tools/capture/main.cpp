@@ -17,6 +17,7 @@
 
 #include <GL/gl.h>
 #include <cerrno>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -82,8 +83,18 @@ static void startEngine(const CaptureOptions &options)
 // reading is at least `patterns`: a frame is never drawn before its moment, so a time window that
 // opens at that moment is open in it. The clock reads whole milliseconds as a float, which can
 // fall just short when the moment itself is a whole millisecond; the next one is then taken.
+constexpr double CAPTURE_SILENT_TAIL = 4.0;
+
+// Under FUCK_VORT a missing or undecodable track leaves no stream and so no clock: the show's time
+// is then frozen at each frame's moment (the smallest positive time stands for 0, which would mean
+// a live clock).
 static void placeMusic(double patterns)
 {
+    if (!vortMusicStream) {
+        vortFreezeTime = patterns > 0.0 ? (float)patterns : FLT_MIN;
+        vortSetVirtualTicks((unsigned)std::ceil(patternsToMs(patterns)));
+        return;
+    }
     int ms = (int)std::ceil(patternsToMs(patterns));
     vortMusicSetVirtualPosition(ms);
     if (vortMusicTime() < patterns)
@@ -224,9 +235,12 @@ static bool prepareOutDir(std::string *dir)
     exit(1);
 }
 
-// The music's length in patterns, from the samples the music layer decoded.
+// The music's length in patterns, from the samples the music layer decoded. Without a stream
+// (FUCK_VORT) the show runs to CAPTURE_SILENT_TAIL patterns past the start of its last section.
 static double musicEnd()
 {
+    if (!vortMusicStream)
+        return showSectionStarts[SHOW_SECTION_COUNT - 1] + CAPTURE_SILENT_TAIL;
     int64_t frames = 0;
     vortStreamSamples(vortMusicStream, &frames);
     return msToPatterns(frames * 1000.0 / CAPTURE_SAMPLE_RATE);
