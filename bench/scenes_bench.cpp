@@ -3,6 +3,7 @@
 // is the renderer's, not the queue's. The fire advances by the show time of one frame at 10 frames
 // per second.
 #include "app/startup.h"
+#include "bench/show_fixture.h"
 #include "particles/fire.h"
 #include "particles/helicopter.h"
 #include "particles/tank.h"
@@ -22,16 +23,7 @@ constexpr float FRAME_STEP = 0.1f * 169.0f / 60.0f / 16.0f;
 
 static Texture *frameTarget()
 {
-    static Texture *target = nullptr;
-    if (!target) {
-        openTestContext(1024, 768);
-        vortAspect = 4.0f / 3.0f;
-        vortLetterbox = 0.75f;
-        loadShowAssets();
-        vortShowStarted = 1;
-        vortResetState(vortBlack);
-        target = &glowChain->levels[0];
-    }
+    Texture *target = vortBenchFrameTarget();
     showTimeStep = FRAME_STEP;
     flashLevel = 0.0f;
     return target;

@@ -2,6 +2,7 @@
 // frame copy, the sharpen pass, the colour split, the vignette, the glow blur and the glow add.
 // Each iteration ends with glFinish, so the time is the renderer's, not the queue's.
 #include "app/startup.h"
+#include "bench/show_fixture.h"
 #include "effects/glow.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
@@ -13,26 +14,10 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-// The show's assets at the capture tool's default mode, loaded once.
-static Texture *frameTarget()
-{
-    static Texture *target = nullptr;
-    if (!target) {
-        openTestContext(1024, 768);
-        vortAspect = 4.0f / 3.0f;
-        vortLetterbox = 0.75f;
-        loadShowAssets();
-        vortShowStarted = 1;
-        vortResetState(vortBlack);
-        target = &glowChain->levels[0];
-    }
-    return target;
-}
-
 // A picture in the frame target to work on: a slide over the whole frame.
 static Texture *preparedFrame()
 {
-    Texture *target = frameTarget();
+    Texture *target = vortBenchFrameTarget();
     vortRenderTarget = target;
     vortDrawSlide(slideTex[3], 1.0f, 0);
     vortGrabScreen(target);

@@ -141,3 +141,17 @@ wait_loading_bar() {
   done
   return 1
 }
+
+# Field $6 of the statistics of the rectangle $2 $3 $4 $5 (x0 y0 x1 y1) of PNG file $1: 1-3 mean
+# red, green, blue; 4 largest channel; 5 share of white pixels.
+png_stat() {
+  "$build/vort-pngstats" "$1" "$2" "$3" "$4" "$5" | awk -v f="$6" '{ print $f }'
+}
+
+# Check $1 passes when the awk condition $2 holds for v = $3; otherwise it says so and sets fail.
+check() {
+  if ! awk -v v="$3" "BEGIN { exit !($2) }"; then
+    echo "FAIL: $1 ($3)"
+    fail=1
+  fi
+}

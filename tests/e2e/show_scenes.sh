@@ -8,17 +8,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 unset DISPLAY WAYLAND_DISPLAY
 fail=0
-
-# field N of the statistics of a rectangle: 1-3 mean red, green, blue; 4 largest channel.
-stat() {  # file x0 y0 x1 y1 field
-  "$build/vort-pngstats" "$1" "$2" "$3" "$4" "$5" | awk -v f="$6" '{ print $f }'
-}
-check() {  # description, awk condition on v, value
-  if ! awk -v v="$3" "BEGIN { exit !($2) }"; then
-    echo "FAIL: $1 ($3)"
-    fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # 512 x 384 at 4:3: the picture is rows 48..335.
 "$build/vort-capture" --mode 512x384 --at 13,13.5,25.05,36.5 --preroll 0.1 --out "$out/a" ||
@@ -28,14 +18,14 @@ a="$out/a"
 # The helicopter scene: a lit sky and ground. The tank scene at 13 is on the black beat of the
 # bar pulse, where only the fire is lit (its flame colours are checked in the scene tests); half a
 # pattern later the whole scene is lit.
-check "helicopter scene lit at 25.05" "v > 60" "$(stat "$a/at_25.0500.png" 0 48 512 336 1)"
-check "fire lit on the black beat at 13" "v >= 12" "$(stat "$a/at_13.0000.png" 0 48 512 336 4)"
-check "the black beat at 13 is dark but for the fire" "v < 10" "$(stat "$a/at_13.0000.png" 0 48 512 336 1)"
-check "tank scene lit mid-pattern at 13.5" "v > 30" "$(stat "$a/at_13.5000.png" 0 48 512 336 1)"
+check "helicopter scene lit at 25.05" "v > 60" "$(png_stat "$a/at_25.0500.png" 0 48 512 336 1)"
+check "fire lit on the black beat at 13" "v >= 12" "$(png_stat "$a/at_13.0000.png" 0 48 512 336 4)"
+check "the black beat at 13 is dark but for the fire" "v < 10" "$(png_stat "$a/at_13.0000.png" 0 48 512 336 1)"
+check "tank scene lit mid-pattern at 13.5" "v > 30" "$(png_stat "$a/at_13.5000.png" 0 48 512 336 1)"
 
 # After the fade only the closing quote may be lit; it lies in rows 111..273.
-check "black above the closing caption at 36.5" "v <= 8" "$(stat "$a/at_36.5000.png" 0 48 512 105 4)"
-check "black below the closing caption at 36.5" "v <= 8" "$(stat "$a/at_36.5000.png" 0 280 512 336 4)"
+check "black above the closing caption at 36.5" "v <= 8" "$(png_stat "$a/at_36.5000.png" 0 48 512 105 4)"
+check "black below the closing caption at 36.5" "v <= 8" "$(png_stat "$a/at_36.5000.png" 0 280 512 336 4)"
 
 # The whole show, every frame written.
 "$build/vort-capture" --mode 320x240 --from 0 --to 37 --fps 5 --preroll 0 --out "$out/whole" 2>"$out/whole.err" ||
