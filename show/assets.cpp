@@ -54,7 +54,6 @@ static const ProgramFile PROGRAMS[] = {
     {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", false, nullptr},
     {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", false, nullptr},
     {&progPost, "post", "glsl/screen.vs", "glsl/post.fs", true, "glsl/sharpen.fs"},
-    {&vortGlowBlurProgram, "glow_blur", "glsl/screen.vs", "glsl/glow_blur.fs", true, nullptr},
     {&vortGlowAddProgram, "glow_add", "glsl/screen.vs", "glsl/glow_add.fs", true, nullptr},
 };
 
@@ -70,16 +69,17 @@ static bool programUsed(const ProgramFile &program)
     return !program.fastOnly || vortFastDrawing;
 }
 
-// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and
-// each glow level straight into its texture; without framebuffers it falls back to copying.
+// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias, upside
+// down as the window is) and each glow level straight into its texture; without framebuffers it
+// falls back to copying.
 static void makeRenderTargets()
 {
     if (!vortFastDrawing)
         return;
     int samples = vortAntiAlias ? vortWindowSamples() : 0;
-    int complete = vortMakeRenderTarget(texScreen, 1, samples);
+    int complete = vortMakeRenderTarget(texScreen, 1, samples, 1);
     for (int i = 0; i < glowChain->count; i++)
-        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0);
+        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0, 0);
     if (!complete)
         vortFastDrawing = 0;
 }

@@ -175,16 +175,17 @@ static void drawScreenPassesFused(Texture *frame, float t, float stretch)
     glColor4f(dim, dim, dim, dim);
     vortgl::glUseProgramObjectARB(progPost);
     setPostUniforms(frame, t, stretch);
-    // The sharpen polygon maps picture x to (x / (1 + stretch) + 1) / 2 across the frame.
+    // The sharpen polygon maps picture x to (x / (1 + stretch) + 1) / 2 across the frame, and
+    // picture y to the frame's rows, which are stored upside down.
     float s0 = 0.5f - 0.5f / (1.0f + stretch), s1 = 0.5f + 0.5f / (1.0f + stretch);
     glBegin(GL_POLYGON);
-    glTexCoord2f(s0, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(s1, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(s1, 1.0f);
-    glVertex2f(1.0f, 1.0f);
     glTexCoord2f(s0, 1.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(s1, 1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(s1, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(s0, 0.0f);
     glVertex2f(-1.0f, 1.0f);
     glEnd();
     vortgl::glUseProgramObjectARB(0);
