@@ -7,6 +7,7 @@
 #include "effects/glow.h"
 
 #include "geometry/primitives.h"
+#include "particles/particles.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
@@ -185,8 +186,10 @@ static int reloadImages(const char *path)
     for (const ImageFile &image : IMAGES)
         if (samePath(path, image.path))
             replaced += vortReloadTexture(*image.slot, image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f);
-    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA)))
+    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA))) {
         replaced += vortReloadTexture(particleSheet->texture, SHEET_COLOUR, SHEET_ALPHA, nullptr, 1.0f, 1.0f, 1.0f);
+        vortForgetSpriteTrim();
+    }
     return replaced;
 }
 
