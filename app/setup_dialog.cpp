@@ -190,13 +190,17 @@ static void signalled(int signal)
 constexpr int DIALOG_SIGNAL_COUNT = 3;
 constexpr int DIALOG_SIGNALS[DIALOG_SIGNAL_COUNT] = {SIGINT, SIGTERM, SIGHUP};
 
+// A signal the caller ignores (nohup, a background job of a shell) stays ignored.
 static void catchSignals(struct sigaction *previous)
 {
     struct sigaction action = {};
     action.sa_handler = signalled;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < DIALOG_SIGNAL_COUNT; i++)
-        sigaction(DIALOG_SIGNALS[i], &action, &previous[i]);
+    for (int i = 0; i < DIALOG_SIGNAL_COUNT; i++) {
+        sigaction(DIALOG_SIGNALS[i], nullptr, &previous[i]);
+        if (previous[i].sa_handler != SIG_IGN)
+            sigaction(DIALOG_SIGNALS[i], &action, nullptr);
+    }
 }
 
 static void releaseSignals(const struct sigaction *previous)

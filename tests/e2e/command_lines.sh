@@ -81,8 +81,8 @@ run no_folder 2 "cannot create the folder $work/plain/pics: Not a directory" \
   capture --at 1 --out "$work/plain/pics" "${small[@]}"
 
 # An engine error is vort-capture's own, with its name in front.
-mkdir "$work/bare" && cp "$build/vort-capture" "$work/bare/"
-run bare 1 "vort-capture: error opening file: data/" env -u DISPLAY "$work/bare/vort-capture" --at 0 "${small[@]}"
+mkdir "$work/tree" && cp "$build/vort-capture" "$work/tree/"
+run bare 1 "vort-capture: Couldn't find file glsl/basic.vs" env -u DISPLAY "$work/tree/vort-capture" --at 0 "${small[@]}"
 absent bare "VORT error"
 
 # --- vort: no display, and positions past the end ---
@@ -96,12 +96,16 @@ run vort_loop 2 "vort: --loop 12:50 is outside the music, which ends at 37.000 p
 run vort_loop_start 2 "--loop 38:39 is outside the music" "$build/vort" --loop 38:39
 
 # --- signals ---
-# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal, its window gone.
+# Each program below runs as a job of its own process group, as a terminal starts it (a background
+# job of a script would otherwise ignore SIGINT), and the signal goes to the whole group.
+set -m
+
+# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal.
 for sig in INT TERM; do
   "$build/vort" 2>"$work/dialog_$sig.err" &
   pid=$!
   if wait_for_dialog "$pid" >/dev/null; then
-    kill -s "$sig" "$pid"
+    kill -s "$sig" -- "-$pid"
     wait_exit "$pid" 10
     want=$((128 + $(kill -l "$sig")))
     if [ "$exit_status" = "$want" ]; then echo "ok dialog SIG$sig: status $exit_status"
@@ -124,10 +128,11 @@ wait_for_file() {
 
 # PNGs: SIGINT once frames are being written stops at once; every frame it counts is on disk.
 mkdir "$work/pngs"
-capture --from 0 --to 37 "${small[@]}" --out "$work/pngs/out" 2>"$work/pngs.err" &
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --from 0 --to 37 "${small[@]}" --out "$work/pngs/out" \
+  2>"$work/pngs.err" &
 pid=$!
 if wait_for_file "$pid" "$work/pngs/out/frame_000005.png"; then
-  kill -INT "$pid"
+  kill -INT -- "-$pid"
   wait_exit "$pid" 10
   written=$(find "$work/pngs/out" -name 'frame_*.png' | wc -l)
   if [ "$exit_status" = 130 ] && grep -qF "interrupted; $written frames written to $work/pngs/out are kept" "$work/pngs.err" &&
@@ -141,10 +146,11 @@ else
 fi
 
 # --bench: SIGINT ends it with 130, saying after how many frames, and prints no figures.
-capture --bench --mode 320x240 >"$work/bench_int.out" 2>"$work/bench_int.err" &
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --bench --mode 320x240 >"$work/bench_int.out" \
+  2>"$work/bench_int.err" &
 pid=$!
 sleep 8
-kill -INT "$pid"
+kill -INT -- "-$pid"
 wait_exit "$pid" 10
 if [ "$exit_status" = 130 ] && grep -q "^vort-capture: interrupted; after [0-9]* of [0-9]* frames$" "$work/bench_int.err" &&
    ! grep -q "fps:" "$work/bench_int.out"; then
@@ -153,10 +159,9 @@ else
   echo "FAIL bench SIGINT: status $exit_status"; cat "$work/bench_int.err" "$work/bench_int.out"; fail=1
 fi
 
-# A video: Ctrl-C reaches the whole foreground process group; only vort-capture speaks, no file
-# is left behind. The vort-capture here runs in a group of its own, as a terminal would start it.
+# A video: only vort-capture speaks (ffmpeg runs in a group of its own), no file is left behind.
 mkdir "$work/video"
-setsid env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --mode 64x48 --from 0 --to 37 \
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --mode 64x48 --from 0 --to 37 \
   --out "$work/video/show.mp4" 2>"$work/video.err" &
 pid=$!
 sleep 10

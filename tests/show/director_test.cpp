@@ -79,7 +79,7 @@ TEST(ShowDirector, TheFrameAfterALoopWrapIsTheFrameOfItsStart)
     vortMusicSetVirtualPosition(12.55 * 16.0 / VORT_MUSIC_BPM * 60000.0);
     vortDrawAuthorFrame();
     EXPECT_FLOAT_EQ(showPrevTime, 12.0f);
-    EXPECT_NEAR(showTimeStep, -0.45f, 1e-4f);
+    EXPECT_NEAR(showTimeStep, -0.45f, 1e-3f);  // the clock reads whole milliseconds
     EXPECT_EQ(std::vector<float>(vortSpectrum, vortSpectrum + 8), spectrumAtStart);
     EXPECT_FLOAT_EQ(vortMusicTime(), 12.0f);
     vortMusicLoopStart = vortMusicLoopEnd = 0.0f;

@@ -61,11 +61,13 @@ static void interrupt(int signal)
 }
 
 // Installed before the engine starts, so SDL keeps them instead of turning the signals into quit
-// events that nothing here reads.
+// events that nothing here reads. A signal the caller ignores (nohup, a background job of a shell)
+// stays ignored.
 static void catchInterruptions()
 {
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        signal(sig, interrupt);
+        if (signal(sig, interrupt) == SIG_IGN)
+            signal(sig, SIG_IGN);
 }
 
 // Everything the show needs before its first frame, with the clock and display made virtual.
@@ -199,6 +201,12 @@ static void enterSection(SectionTimes *times, int section)
     times->since = now;
 }
 
+// "1 frame", "2 frames".
+static std::string frameCount(long n)
+{
+    return std::to_string(n) + (n == 1 ? " frame" : " frames");
+}
+
 static void printBench(const SectionTimes &times, double end)
 {
     long drawn = 0;
@@ -210,7 +218,7 @@ static void printBench(const SectionTimes &times, double end)
         if (!times.frames[s])
             continue;
         double to = s + 1 < SHOW_SECTION_COUNT ? showSectionStarts[s + 1] : end;
-        printf("section %g-%g: %ld frames, %.2f fps\n", showSectionStarts[s], to, times.frames[s],
+        printf("section %g-%g: %s, %.2f fps\n", showSectionStarts[s], to, frameCount(times.frames[s]).c_str(),
                times.frames[s] / times.seconds[s]);
     }
     printf("fps: %.2f\n", drawn / seconds);
@@ -263,6 +271,13 @@ static double musicEnd()
     return msToPatterns(frames * 1000.0 / CAPTURE_SAMPLE_RATE);
 }
 
+static std::string patternsText(double patterns)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.3f", patterns);
+    return text;
+}
+
 // Refuses moments and ranges the music does not reach. The clock counts whole milliseconds, so a
 // moment within one of the end (--to 37 for a track that ends a fraction of a millisecond earlier)
 // is the end.
@@ -272,13 +287,15 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
     end += msToPatterns(1.0);
     for (double t : options.at)
         if (t > end) {
-            snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
+            snprintf(text, sizeof text, "--at %g is outside the music, which ends at %s patterns", t,
+                     patternsText(end).c_str());
             failCapture(text, 2);
         }
     if (options.range && (from >= end || to > end)) {
-        snprintf(text, sizeof text, "--from %g --to %g is outside the music, which ends at %.3f patterns", from, to,
-                 end);
-        failCapture(text, 2);
+        int n = snprintf(text, sizeof text, "--from %g", from);
+        if (options.toGiven)
+            snprintf(text + n, sizeof text - n, " --to %g", to);
+        failCapture(std::string(text) + " is outside the music, which ends at " + patternsText(end) + " patterns", 2);
     }
 }
 
@@ -315,12 +332,6 @@ static FrameReceiver frameReceiver(const CaptureOptions &options)
             failCapture("cannot write " + path);
         return true;
     };
-}
-
-// "1 frame", "2 frames".
-static std::string frameCount(long n)
-{
-    return std::to_string(n) + (n == 1 ? " frame" : " frames");
 }
 
 // Ends a run that a signal stopped: what was finished stays, and the status says which signal.
