@@ -271,13 +271,6 @@ static double musicEnd()
     return msToPatterns(frames * 1000.0 / CAPTURE_SAMPLE_RATE);
 }
 
-static std::string patternsText(double patterns)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%.3f", patterns);
-    return text;
-}
-
 // Refuses moments and ranges the music does not reach. The clock counts whole milliseconds, so a
 // moment within one of the end (--to 37 for a track that ends a fraction of a millisecond earlier)
 // is the end.
@@ -287,15 +280,17 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
     end += msToPatterns(1.0);
     for (double t : options.at)
         if (t > end) {
-            snprintf(text, sizeof text, "--at %g is outside the music, which ends at %s patterns", t,
-                     patternsText(end).c_str());
+            snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
             failCapture(text, 2);
         }
     if (options.range && (from >= end || to > end)) {
-        int n = snprintf(text, sizeof text, "--from %g", from);
+        // A lone --from is named as it was given.
+        char given[80];
+        int n = snprintf(given, sizeof given, "--from %g", from);
         if (options.toGiven)
-            snprintf(text + n, sizeof text - n, " --to %g", to);
-        failCapture(std::string(text) + " is outside the music, which ends at " + patternsText(end) + " patterns", 2);
+            snprintf(given + n, sizeof given - n, " --to %g", to);
+        snprintf(text, sizeof text, "%s is outside the music, which ends at %.3f patterns", given, end);
+        failCapture(text, 2);
     }
 }
 
