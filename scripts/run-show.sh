@@ -17,10 +17,11 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 out=$root/vort-show.mp4
 cat <<TEXT
-No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with vort-capture
-into $out, 1280 x 720 at 60 frames per second with its music. On a machine without a graphics
-card this takes a long while; after its first frames vort-capture says how long. For a shorter
-run, call it yourself with fewer frames or pixels, e.g.:
+No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with vort-capture,
+1280 x 720 at 60 frames per second with its music, into
+  $out
+Without a graphics card this takes half an hour or more; vort-capture says how long once its
+first frames show the pace. For a shorter run, ask for fewer frames or pixels yourself, e.g.:
   $build/vort-capture --fps 30 --mode 640x360 --out $out
 TEXT
 "$build/vort-capture" --out "$out"

@@ -40,7 +40,7 @@ std::string estimateLine(long done, long total, double seconds)
 // Once the first frames have been watched long enough: the whole run's time, when it is long.
 static void estimate(Progress *progress, long done, double seconds)
 {
-    if (progress->estimated || seconds < PROGRESS_ESTIMATE_AFTER)
+    if (progress->estimated || seconds < PROGRESS_ESTIMATE_AFTER || done < PROGRESS_ESTIMATE_FRAMES)
         return;
     progress->estimated = true;
     if (seconds / done * progress->total < PROGRESS_ESTIMATE_WORTH)

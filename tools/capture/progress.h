@@ -13,9 +13,10 @@ struct Progress {
     bool estimated = false;   // the line with the time the run will take has been written
 };
 
-// How long the first frames are watched before the whole run is estimated from their pace, and
-// the shortest estimate worth a line.
+// How long and how many of the first frames are watched before the whole run is estimated from
+// their pace, and the shortest estimate worth a line.
 constexpr double PROGRESS_ESTIMATE_AFTER = 5.0;
+constexpr long PROGRESS_ESTIMATE_FRAMES = 10;
 constexpr double PROGRESS_ESTIMATE_WORTH = 60.0;
 
 // The line that says how long all `total` frames take at the pace of the first `done`, drawn in
