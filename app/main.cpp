@@ -1,5 +1,6 @@
 // Entry point of the show: the command line, then the whole life cycle.
 #include "app/options.h"
+#include "app/run_tree.h"
 #include "app/startup.h"
 
 #include <cstdio>
@@ -17,6 +18,6 @@ int main(int argc, char **argv)
         fputs(vortUsage(), stdout);
         return 0;
     }
-    vortEnterExecutableFolder();
+    vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     return vortRunShow(options);
 }

@@ -4,6 +4,7 @@
 
 #include "app/errors.h"
 #include "app/hud.h"
+#include "app/run_tree.h"
 #include "app/setup_dialog.h"
 #include "app/timer.h"
 #include "app/watch.h"
@@ -17,7 +18,7 @@
 #include "texture/image_loading.h"
 
 #include <SDL.h>
-#include <unistd.h>
+#include <cstdio>
 
 int vortFullscreen = 0;
 int vortLoop = 0;
@@ -102,8 +103,20 @@ void vortDrawAuthorFrame()
     vortDrawHud();
 }
 
-// The run-time folders whose files the show is made from.
-static const char *const WATCHED_FOLDERS[] = {"glsl", "data"};
+// Watches the folders of the tree the author can edit: an installed tree is never edited in place.
+static void watchRunTree()
+{
+    std::vector<VortRunFolder> watched;
+    for (const VortRunFolder &folder : vortRunFolders()) {
+        if (folder.installed)
+            fprintf(stderr, "vort: %s is an installed folder and is not watched; give --%s DIR with a copy of your own\n",
+                    folder.path.c_str(), folder.name.c_str());
+        else
+            watched.push_back(folder);
+    }
+    if (!watched.empty())
+        vortWatchFolders(watched);
+}
 
 // A loop plays the stream looping, so its end never ends the show even when the loop reaches
 // past the music.
@@ -111,7 +124,7 @@ static void startMusic(const VortOptions &options)
 {
     vortMusicLoopStart = options.loop ? (float)options.loopStart : 0.0f;
     vortMusicLoopEnd = options.loop ? (float)options.loopEnd : 0.0f;
-    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, vortLoop || options.loop);
+    vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, vortLoop || options.loop);
     if (options.fromGiven)
         vortMusicSeek((float)options.from);
 }
@@ -127,21 +140,11 @@ int vortRunShow(const VortOptions &options)
     vortShowStarted += 1;
     startMusic(options);
     if (options.watch)
-        vortWatchFolders(WATCHED_FOLDERS, (int)(sizeof WATCHED_FOLDERS / sizeof WATCHED_FOLDERS[0]));
+        watchRunTree();
     vortHudOn = options.hud;
     vortFrameLoop(vortDrawAuthorFrame);
     vortWatchStop();
     vortMusicStop();
     vortCloseWindow();
     return 0;
-}
-
-void vortEnterExecutableFolder()
-{
-    char *base = SDL_GetBasePath();
-    if (!base)
-        return;
-    if (chdir(base) != 0)
-        vortWarnf("Cannot enter the folder of the executable: %s", base);
-    SDL_free(base);
 }

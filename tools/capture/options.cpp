@@ -2,6 +2,7 @@
 #include "tools/capture/options.h"
 
 #include "app/mode_options.h"
+#include "app/run_tree.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@ const char *captureUsage()
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
+           "                    [--data DIR] [--glsl DIR]\n"
            "times are in patterns of 16 beats\n";
 }
 
@@ -132,7 +134,8 @@ static bool checkVideoOptions(CaptureOptions *options, std::string *error)
 
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
-    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf"};
+    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
+                                   "--data", "--glsl"};
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
         bool *flag = name == "--antialias" ? &options->antiAlias
@@ -149,6 +152,12 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         if (!known) {
             *error = "unknown option " + name;
             return false;
+        }
+        if (i + 1 < argc && (name == "--data" || name == "--glsl")) {
+            (name == "--data" ? options->dataFolder : options->glslFolder) = argv[++i];
+            if (!vortCheckFolderOption(name.c_str(), argv[i], error))
+                return false;
+            continue;
         }
         if (i + 1 >= argc || !applyValue(name, argv[i + 1], options)) {
             *error = "bad or missing value for " + name;
