@@ -6,8 +6,10 @@
 #include "app/errors.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #ifndef VORT_SHARE_FROM_BIN
 #define VORT_SHARE_FROM_BIN "../share/vort"
@@ -29,10 +31,14 @@ static TreeFolder tree[] = {
 
 bool vortCheckFolderOption(const char *option, const char *value, std::string *error)
 {
-    std::error_code failure;
-    if (fs::is_directory(value, failure))
+    struct stat status;
+    const char *reason = nullptr;
+    if (stat(value, &status) != 0)
+        reason = errno == ENOENT || errno == ENOTDIR ? "no such folder" : strerror(errno);
+    else if (!S_ISDIR(status.st_mode))
+        reason = "not a folder";
+    if (!reason)
         return true;
-    std::string reason = failure ? failure.message() : fs::exists(value) ? "not a folder" : "no such folder";
     *error = std::string(option) + " " + value + ": " + reason;
     return false;
 }
