@@ -21,8 +21,8 @@ deb=$(ls "$work"/pkg/vort_*.deb 2>/dev/null | head -n 1)
 # Dependencies: the libraries of the programs, found by dpkg-shlibdeps, and what is opened by name.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(echo "$depends" | tr ',' '\n' | sed -e 's/([^)]*)//g' -e 's/|.*//' -e 's/ //g' | sort -u)
-for pkg in libc6 libstdc++6 libsdl2-2.0-0 libgl1 libglu1-mesa libjpeg62-turbo libpng16-16 libmpeg2-4 \
-    libmpg123-0 libsamplerate0 libfreetype6 libfltk1.3 libegl1 libegl-mesa0 fonts-dejavu-core; do
+for pkg in libc6 libstdc++6 libsdl2-2.0-0 libopengl0 libgl1 libglx-mesa0 libglu1-mesa libjpeg62-turbo libpng16-16 libmpeg2-4 \
+    libmpg123-0 libsamplerate0 libfreetype6 libfltk1.3 libkissfft-float131 libegl1 libegl-mesa0 fonts-dejavu-core; do
   echo "$names" | grep -qx "$pkg" || { echo "FAIL: Depends lacks $pkg: $depends"; fail=1; }
 done
 # Versions come from the shared-library data, not a hand-kept list.
