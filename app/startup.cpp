@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 int vortFullscreen = 0;
 int vortLoop = 0;
@@ -26,6 +27,7 @@ int vortAntiAlias = 0;
 int vortDisplayMode = -1;
 std::atomic<int> vortQuit{0};
 int vortShowStarted = 0;
+int vortReferenceDrawing = 0;
 Texture *vortWhiteTexture = nullptr;
 
 const char *const VORT_MUSIC_FILE = "data/Bass2.mp3";
@@ -53,6 +55,7 @@ void vortOpenDisplay()
     vortCheckScreenSize();
     vortCheckCaps();
     vortCheckFramebuffer();
+    vortChooseDrawing(vortReferenceDrawing || getenv("VORT_REFERENCE"));
     vortCreateDefaultTextures();
     vortCgInit();
 }

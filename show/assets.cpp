@@ -4,10 +4,13 @@
 
 #include "app/errors.h"
 #include "app/run_tree.h"
+#include "app/startup.h"
+#include "effects/glow.h"
 
 #include "geometry/primitives.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "shader/program.h"
 #include "video/video_clip.h"
 
@@ -16,6 +19,7 @@
 int progHeat = 0;
 int progSharpen = 0;
 int progDepth = 0;
+int progPost = 0;
 Texture *texScreen = nullptr;
 TextureChain *glowChain = nullptr;
 SpriteSheet *particleSheet = nullptr;
@@ -38,15 +42,51 @@ Texture *texVideoMip = nullptr;
 Texture *texVideo = nullptr;
 VideoClip *videoClips[SHOW_CLIP_COUNT] = {};
 
+// A program from a vertex and a fragment file; the fast drawing path's own programs are built only
+// when it runs, and the fused screen pass takes the sharpen filter from its file (inner).
 struct ProgramFile {
     int *slot;
     const char *name, *vertex, *fragment;
+    bool fastOnly;
+    const char *inner;
 };
 static const ProgramFile PROGRAMS[] = {
-    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs"},
-    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs"},
-    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs"},
+    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs", false, nullptr},
+    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", false, nullptr},
+    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", false, nullptr},
+    {&progPost, "post", "glsl/screen.vs", "glsl/post.fs", true, "glsl/sharpen.fs"},
+    {&vortGlowAddProgram, "glow_add", "glsl/screen.vs", "glsl/glow_add.fs", true, nullptr},
 };
+
+// Each file is read from where the run-time tree finds it, so messages name that copy.
+static int loadProgram(const ProgramFile &program)
+{
+    std::string vertex = vortFindFile(program.vertex), fragment = vortFindFile(program.fragment);
+    if (program.inner)
+        return vortLoadProgramWrapping(program.name, vertex.c_str(), vortFindFile(program.inner).c_str(),
+                                       "sharpenFilter", fragment.c_str());
+    return vortLoadProgram(program.name, vertex.c_str(), fragment.c_str());
+}
+
+static bool programUsed(const ProgramFile &program)
+{
+    return !program.fastOnly || vortFastDrawing;
+}
+
+// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias, upside
+// down as the window is) and each glow level straight into its texture; without framebuffers it
+// falls back to copying.
+static void makeRenderTargets()
+{
+    if (!vortFastDrawing)
+        return;
+    int samples = vortAntiAlias ? vortWindowSamples() : 0;
+    int complete = vortMakeRenderTarget(texScreen, 1, samples, 1);
+    for (int i = 0; i < glowChain->count; i++)
+        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0, 0);
+    if (!complete)
+        vortFastDrawing = 0;
+}
 
 struct ImageFile {
     Texture **slot;
@@ -94,12 +134,6 @@ static const char *const CLIPS[SHOW_CLIP_COUNT] = {
     "data/bangnew3_20fps_256x128.mpg",
 };
 
-// Each file is read from where the run-time tree finds it, so messages name that copy.
-static int loadProgram(const ProgramFile &program)
-{
-    return vortLoadProgram(program.name, vortFindFile(program.vertex).c_str(), vortFindFile(program.fragment).c_str());
-}
-
 static int reloadPicture(Texture *texture, const char *colour, const char *alpha)
 {
     return vortReloadTexture(texture, vortFindFile(colour).c_str(), alpha ? vortFindFile(alpha).c_str() : nullptr,
@@ -110,9 +144,11 @@ void loadShowAssets()
 {
     vortInitGlsl();
     for (const ProgramFile &program : PROGRAMS)
-        *program.slot = loadProgram(program);
+        if (programUsed(program))
+            *program.slot = loadProgram(program);
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
+    makeRenderTargets();
     particleSheet =
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
@@ -140,7 +176,9 @@ static int reloadPrograms(const char *path)
 {
     int replaced = 0;
     for (const ProgramFile &program : PROGRAMS) {
-        if (!samePath(path, program.vertex) && !samePath(path, program.fragment))
+        bool made = samePath(path, program.vertex) || samePath(path, program.fragment) ||
+                    (program.inner && samePath(path, program.inner));
+        if (!made || !programUsed(program))
             continue;
         int failures = vortFatalCount;
         int handle = loadProgram(program);
