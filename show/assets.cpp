@@ -8,6 +8,7 @@
 #include "effects/glow.h"
 
 #include "geometry/primitives.h"
+#include "particles/particles.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
@@ -196,8 +197,10 @@ static int reloadImages(const char *path)
     for (const ImageFile &image : IMAGES)
         if (samePath(path, image.path))
             replaced += reloadPicture(*image.slot, image.path, nullptr);
-    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA)))
+    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA))) {
         replaced += reloadPicture(particleSheet->texture, SHEET_COLOUR, SHEET_ALPHA);
+        vortForgetSpriteTrim();
+    }
     return replaced;
 }
 

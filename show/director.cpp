@@ -203,11 +203,15 @@ static Texture *frameTarget()
 
 void drawScreenPasses(Texture *target, float t, float stretch)
 {
-    if (vortFastDrawing) {
+    // Under the developer override a missing mask is skipped by the passes; the fused one needs it.
+    if (vortFastDrawing && progPost && texVignette) {
         drawScreenPassesFused(target, t, stretch);
         return;
     }
+    // The passes draw over the copied picture in the glow chain's first level (the same target as
+    // the frame on the reference path).
     vortGrabScreen(target);
+    vortSetRenderTarget(&glowChain->levels[0]);
     drawSharpenPass(target, t, stretch);
     drawColourSplit(target, stretch);
     drawVignette();
