@@ -2,6 +2,7 @@
 #include "tools/capture/options.h"
 
 #include "app/mode_options.h"
+#include "app/run_tree.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,7 @@ const char *captureUsage()
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
-           "                    [--reference]\n"
+           "                    [--reference] [--data DIR] [--glsl DIR]\n"
            "times are in patterns of 16 beats\n";
 }
 
@@ -89,6 +90,10 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
         return parseTimes(value, options);
     }
+    if (name == "--data" || name == "--glsl") {
+        (name == "--data" ? options->dataFolder : options->glslFolder) = value;
+        return vortCheckFolderOption(name.c_str(), value, error);
+    }
     if (name == "--out") {
         *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
         (isVideoPath(value) ? options->outVideo : options->outDir) = value;
@@ -153,7 +158,8 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
 
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
-    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf"};
+    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
+                                   "--data", "--glsl"};
     bool modeGiven = false, aspectGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];

@@ -29,6 +29,8 @@ struct CaptureOptions {
     // Draw through the reference path (every pass on its own, copied from the back buffer).
     bool reference = false;
     bool spectrum = false;
+    std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
+    std::string glslFolder;      // --glsl DIR: the same for glsl/
 };
 
 // The rate every capture's sound is cut at: the music layer mixes at 44100 Hz.
@@ -39,7 +41,8 @@ bool isVideoPath(const std::string &path);
 // Samples of sound per frame at fps, when that is a whole number; 0 otherwise.
 int samplesPerFrame(double fps);
 
-// Fills options from argv; on a bad or missing value returns false with a message in error.
+// Fills options from argv; on a bad or missing value returns false with a message in error (a
+// folder that does not exist is named with the reason).
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error);
 
 // The usage text printed on a bad command line.
