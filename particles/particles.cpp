@@ -291,7 +291,13 @@ static void fillTrim(const SpriteSheet *sheet)
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     int levels = 0;
-    for (int w = texture->width, h = texture->height; levels < TRIM_LEVELS; levels++) {
+    for (; levels < TRIM_LEVELS; levels++) {
+        // The level's size as GL holds it; 0 past the last level.
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, levels, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, levels, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0)
+            break;
         int cw = w / sheet->columns, ch = h / sheet->rows;
         std::vector<unsigned char> rgba((size_t)w * h * 4);
         glGetTexImage(GL_TEXTURE_2D, levels, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -303,15 +309,14 @@ static void fillTrim(const SpriteSheet *sheet)
             if (levels > 0)
                 *area = unite(*area, area[-cells]);
         }
-        if (w == 1 && h == 1)
-            break;
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
     }
+    // A sheet without a readable image trims nothing.
+    for (int c = 0; levels == 0 && c < cells; c++)
+        trim.areas[c] = FULL_CELL;
     trim.texture = texture->name;
     trim.columns = sheet->columns;
     trim.rows = sheet->rows;
-    trim.levels = std::min(levels + 1, TRIM_LEVELS);
+    trim.levels = std::max(levels, 1);
 }
 
 void vortForgetSpriteTrim()
@@ -541,7 +546,7 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
         return;
     }
     SpriteView view;
-    bool trimmed = vortFastDrawing && sheet->columns > 0 && sheet->rows > 0;
+    bool trimmed = vortFastDrawing && sheet->texture && sheet->texture->name && sheet->columns > 0 && sheet->rows > 0;
     if (trimmed)
         view = spriteView(sheet, camera);
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,

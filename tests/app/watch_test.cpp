@@ -77,6 +77,9 @@ protected:
     {
         openTestContext();
         vortInitGlsl();
+        // The reference path's programs only: the fast path's fused pass, which also reads
+        // sharpen.fs, has sources this scratch folder leaves out.
+        vortFastDrawing = 0;
         std::string runtime = getcwd(nullptr, 0);
         char pattern[] = "/tmp/vort_watch_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
