@@ -381,6 +381,10 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
         vortFatal("give me fadebuf and pnumbuf dipshit!");
         return;
     }
+    // A sheet the override let through without its picture, or without cells, has nothing to show;
+    // its loading has reported why.
+    if (!sheet || !sheet->texture || sheet->columns <= 0 || sheet->rows <= 0)
+        return;
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
                          flags, sheet->texture, sheet, fades, variants};
     drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch);
