@@ -308,6 +308,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "vort-capture: %s\n%s", error.c_str(), captureUsage());
         return 2;
     }
+    if (options.help) {
+        fputs(captureUsage(), stdout);
+        return 0;
+    }
     if (options.bench) {
         options.outDir.clear();
         options.outVideo.clear();

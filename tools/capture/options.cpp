@@ -14,8 +14,21 @@ const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
-           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
-           "times are in patterns of 16 beats\n";
+           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum] [--help]\n"
+           "Draws the show on a virtual clock; with no --at or --from/--to, the whole show.\n"
+           "  --mode WxH      picture size in pixels\n"
+           "  --aspect R      monitor aspect the picture is laid out for: 4:3, 16:10 or 16:9\n"
+           "  --antialias     draw with 4 samples per pixel\n"
+           "  --at T[,T...]   one picture at each moment, DIR/at_<T>.png\n"
+           "  --from A --to B every frame of a stretch\n"
+           "  --fps N         frames per second of show time\n"
+           "  --preroll P     patterns drawn, not written, before each moment or stretch\n"
+           "  --out DIR       PNG files into DIR; FILE.mp4 or FILE.mkv records a video with the music\n"
+           "  --crf N         H.264 quality of a video, 0 (lossless) to 51\n"
+           "  --bench         draw without writing and print frames per second for each section\n"
+           "  --spectrum      print the music position and spectrum bins 0-3 per frame as CSV\n"
+           "  --help          print this text\n"
+           "Times are in patterns of 16 beats.\n";
 }
 
 float captureAspect(int aspect)
@@ -135,7 +148,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
     static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf"};
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
-        bool *flag = name == "--antialias" ? &options->antiAlias
+        bool *flag = name == "--help"      ? &options->help
+                   : name == "--antialias" ? &options->antiAlias
                    : name == "--bench"     ? &options->bench
                    : name == "--spectrum"  ? &options->spectrum
                                            : nullptr;

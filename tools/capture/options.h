@@ -21,6 +21,7 @@ struct CaptureOptions {
     int crf = 18;                // H.264 quality of a video: 0 (lossless) to 51
     bool bench = false;
     bool spectrum = false;
+    bool help = false;           // --help: print the usage and exit
 };
 
 // The rate every capture's sound is cut at: the music layer mixes at 44100 Hz.
@@ -34,7 +35,7 @@ int samplesPerFrame(double fps);
 // Fills options from argv; on a bad or missing value returns false with a message in error.
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error);
 
-// The usage text printed on a bad command line.
+// The usage text, printed by --help and after a bad command line.
 const char *captureUsage();
 
 // Monitor aspect and letterbox fraction for an aspect choice, computed as the dialog computes them.
