@@ -121,14 +121,12 @@ static void endOverlay(GLint activeUnit)
     vortgl::glActiveTextureARB(activeUnit);
 }
 
-void vortDrawHud()
+void vortDrawHud(float position)
 {
     int framesPerSecond = vortHudCountFrame();
     if (!vortHudOn)
         return;
-    // Frozen, the clock would sleep again to report the position it holds; the overlay reads it.
     bool frozen = vortFreezeTime != 0.0f;
-    float position = frozen ? vortFreezeTime : vortMusicTime();
     GLint activeUnit;
     beginOverlay(&activeUnit);
     if (!fontTried) {

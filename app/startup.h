@@ -7,6 +7,7 @@
 #include "app/options.h"
 
 #include <atomic>
+#include <string>
 
 struct Texture;
 
@@ -17,6 +18,11 @@ extern int vortDisplayMode;
 // Only ever incremented: by the quit event, Escape and the music's end (from the audio thread).
 extern std::atomic<int> vortQuit;
 extern int vortShowStarted;
+// 1 asks for the reference drawing path, which copies every render target from the back buffer
+// and draws each screen pass on its own (vort-capture --reference); so does the environment
+// variable VORT_REFERENCE. Otherwise the fast path is taken where the adapter can draw into
+// textures.
+extern int vortReferenceDrawing;
 extern Texture *vortWhiteTexture;
 
 // The show's music and tempo.
@@ -28,7 +34,7 @@ void vortSetDefaults();
 // Startup steps 1-10: defaults, setup dialog (anything but Run ends the process), display.
 void vortInit();
 // Startup steps 3-9: probe window, render-texture sizes and the check that GL can draw them,
-// capability and framebuffer checks, default textures, vertex-program set-up.
+// capability and framebuffer checks, the drawing path, default textures, vertex-program set-up.
 void vortOpenDisplay();
 // Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.
 void vortLoadShow();
@@ -45,6 +51,10 @@ void vortEnterExecutableFolder();
 // One frame of the show with the author's additions: files changed on disk reloaded before it
 // (when watching), the overlay over it (when on).
 void vortDrawAuthorFrame();
+
+// Refuses a --from or --loop that the music does not reach, in the words vort-capture uses; true
+// when no position lies past the end (or none was given). Reads the track from the working folder.
+bool vortPositionsInMusic(const VortOptions &options, std::string *error);
 
 // The whole life cycle of the show; returns the process status. Default options give the show
 // as the dialog sets it up; the others give the author's preview.

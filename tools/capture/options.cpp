@@ -14,19 +14,21 @@ const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
-           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum] [--help]\n"
-           "Draws the show on a virtual clock; with no --at or --from/--to, the whole show.\n"
-           "  --mode WxH      picture size in pixels\n"
-           "  --aspect R      monitor aspect the picture is laid out for: 4:3, 16:10 or 16:9\n"
+           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
+           "                    [--reference] [--help]\n"
+           "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.\n"
+           "  --mode WxH      picture size in pixels (1024x768; a video 1280x720)\n"
+           "  --aspect R      monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)\n"
            "  --antialias     draw with 4 samples per pixel\n"
            "  --at T[,T...]   one picture at each moment, DIR/at_<T>.png\n"
-           "  --from A --to B every frame of a stretch\n"
-           "  --fps N         frames per second of show time\n"
-           "  --preroll P     patterns drawn, not written, before each moment or stretch\n"
-           "  --out DIR       PNG files into DIR; FILE.mp4 or FILE.mkv records a video with the music\n"
-           "  --crf N         H.264 quality of a video, 0 (lossless) to 51\n"
+           "  --from A --to B every frame of a stretch (from 0, or to the end, when one is left out)\n"
+           "  --fps N         frames per second of show time (30; a video 60)\n"
+           "  --preroll P     patterns drawn, not written, before each moment or stretch (0.5)\n"
+           "  --out DIR       PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music\n"
+           "  --crf N         H.264 quality of a video, 0 (lossless) to 51 (18)\n"
            "  --bench         draw without writing and print frames per second for each section\n"
            "  --spectrum      print the music position and spectrum bins 0-3 per frame as CSV\n"
+           "  --reference     draw every pass on its own, copied from the back buffer\n"
            "  --help          print this text\n"
            "Times are in patterns of 16 beats.\n";
 }
@@ -71,12 +73,6 @@ static bool parseMode(const char *text, CaptureOptions *options)
     return vortParseModeText(text, &options->width, &options->height);
 }
 
-static bool parseAspect(const char *text, CaptureOptions *options)
-{
-    options->aspect = vortParseAspectName(text);
-    return options->aspect >= 0;
-}
-
 static bool parseTimes(const char *text, CaptureOptions *options)
 {
     std::stringstream list(text);
@@ -90,30 +86,40 @@ static bool parseTimes(const char *text, CaptureOptions *options)
     return !options->at.empty();
 }
 
-// Applies one option that takes a value; false when the value is bad.
-static bool applyValue(const std::string &name, const char *value, CaptureOptions *options)
+// Applies one option that takes a value; false with the reason when the value is bad.
+static bool applyValue(const std::string &name, const char *value, CaptureOptions *options, std::string *error)
 {
     double number;
-    if (name == "--mode")
+    if (name == "--mode") {
+        *error = vortModeRefusal("--mode", value);
         return parseMode(value, options);
-    if (name == "--aspect")
-        return parseAspect(value, options);
-    if (name == "--at")
+    }
+    if (name == "--aspect") {
+        *error = vortAspectRefusal(value);
+        options->aspect = vortParseAspectName(value);
+        return options->aspect >= 0;
+    }
+    if (name == "--at") {
+        *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
         return parseTimes(value, options);
+    }
     if (name == "--out") {
+        *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
         (isVideoPath(value) ? options->outVideo : options->outDir) = value;
         return *value != '\0';
     }
+    *error = name + " needs a number, not " + value;
     if (!parseNumber(value, &number))
         return false;
     if (name == "--crf") {
+        *error = std::string("--crf is a whole number from 0 (lossless) to 51, not ") + value;
         options->crf = (int)number;
         return number == options->crf && number >= 0 && number <= 51;
     }
     if (name == "--from")
         options->from = number, options->range = true;
     else if (name == "--to")
-        options->to = number, options->range = true;
+        options->to = number, options->toGiven = options->range = true;
     else if (name == "--fps")
         options->fps = number, options->fpsGiven = true;
     else if (name == "--preroll")
@@ -123,10 +129,12 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
 
 // A video is a stretch at a rate whose frames each take a whole number of sound samples, in a size
 // H.264's 4:2:0 pictures can hold.
-static bool checkVideoOptions(CaptureOptions *options, std::string *error)
+static bool checkVideoOptions(CaptureOptions *options, bool modeGiven, std::string *error)
 {
     if (!options->fpsGiven)
         options->fps = 60.0;
+    if (!modeGiven)
+        options->width = 1280, options->height = 720;
     char text[200];
     if (!options->at.empty())
         snprintf(text, sizeof text, "--at writes pictures; a video records a stretch (--from/--to, or the whole show)");
@@ -143,15 +151,31 @@ static bool checkVideoOptions(CaptureOptions *options, std::string *error)
     return false;
 }
 
+// What a run without --out writes: pictures into the default folder, unless it only measures
+// (--bench) or prints the spectrum.
+static bool chooseOutput(CaptureOptions *options, std::string *error)
+{
+    bool out = !options->outDir.empty() || !options->outVideo.empty();
+    if (options->bench && out) {
+        *error = "--bench measures drawing alone and writes nothing; leave out --out";
+        return false;
+    }
+    if (!out && !options->bench && !options->spectrum)
+        options->outDir = CAPTURE_DEFAULT_DIR;
+    return true;
+}
+
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
     static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf"};
+    bool modeGiven = false, aspectGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
         bool *flag = name == "--help"      ? &options->help
                    : name == "--antialias" ? &options->antiAlias
                    : name == "--bench"     ? &options->bench
                    : name == "--spectrum"  ? &options->spectrum
+                   : name == "--reference" ? &options->reference
                                            : nullptr;
         if (flag) {
             *flag = true;
@@ -164,17 +188,21 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
             *error = "unknown option " + name;
             return false;
         }
-        if (i + 1 >= argc || !applyValue(name, argv[i + 1], options)) {
-            *error = "bad or missing value for " + name;
+        if (i + 1 >= argc) {
+            *error = "missing value for " + name;
             return false;
         }
-        i++;
+        if (!applyValue(name, argv[++i], options, error))
+            return false;
+        modeGiven = modeGiven || name == "--mode";
+        aspectGiven = aspectGiven || name == "--aspect";
     }
+    error->clear();
     if (options->fps <= 0.0 || options->fps > 10000.0 || options->preroll < 0.0) {
         *error = "--fps must be positive and --preroll not negative";
         return false;
     }
-    if (options->range && (options->from < 0.0 || options->to <= options->from)) {
+    if (options->range && (options->from < 0.0 || (options->toGiven && options->to <= options->from))) {
         *error = "--from and --to need 0 <= A < B";
         return false;
     }
@@ -182,5 +210,12 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
-    return options->outVideo.empty() || checkVideoOptions(options, error);
+    if (!chooseOutput(options, error))
+        return false;
+    if (!options->outVideo.empty() && !checkVideoOptions(options, modeGiven, error))
+        return false;
+    int shape = vortAspectOfMode(options->width, options->height);
+    if (!aspectGiven && shape >= 0)
+        options->aspect = shape;
+    return true;
 }
