@@ -31,7 +31,7 @@ status=0
 [ $status = 0 ] && [ ! -s "$out/help.err" ] || { echo "FAIL: --help gave status $status and said:"; cat "$out/help.err"; fail=1; }
 head -n 1 "$out/help" | grep -q '^usage: vort-capture ' || { echo "FAIL: --help does not start with the usage"; fail=1; }
 for option in $(awk 'NR == 1 || /^ +\[/' "$out/help" | grep -o -- '--[a-z]*' | sort -u); do
-  grep -qE -- "^  (--[a-z]+ [A-Z]+ )?$option " "$out/help" || { echo "FAIL: --help has no line for $option"; fail=1; }
+  grep -q -- "^  $option " "$out/help" || { echo "FAIL: --help has no line for $option"; fail=1; }
 done
 
 # 4K: every screen-sized render texture is 4096 x 4096.

@@ -13,7 +13,7 @@
 const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
-           "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
+           "                    [--at T[,T...]] [--from A] [--to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
            "                    [--reference] [--help]\n"
            "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.\n"
@@ -21,7 +21,8 @@ const char *captureUsage()
            "  --aspect R      monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)\n"
            "  --antialias     draw with 4 samples per pixel\n"
            "  --at T[,T...]   one picture at each moment, DIR/at_<T>.png\n"
-           "  --from A --to B every frame of a stretch (from 0, or to the end, when one is left out)\n"
+           "  --from A        every frame from A (to the end of the music unless --to)\n"
+           "  --to B          every frame up to B (from 0 unless --from)\n"
            "  --fps N         frames per second of show time (30; a video 60)\n"
            "  --preroll P     patterns drawn, not written, before each moment or stretch (0.5)\n"
            "  --out DIR       PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music\n"
