@@ -1,5 +1,6 @@
-// Error and warning reporting: message boxes through SDL, the FUCK_VORT override, and the fatal
-// road out of the process, which always restores the display first.
+// Error and warning reporting: messages on standard error and in SDL's message boxes, the
+// FUCK_VORT override, and the fatal road out of the process, which always restores the display
+// first.
 #include "app/errors.h"
 
 #include "app/window.h"
@@ -8,17 +9,33 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 VortMessageSink vortMessageSink = vortDefaultMessageSink;
 int vortFatalStatus = 0;
 int vortFatalCount = 0;
 int vortFatalReturns = 0;
 
+// Under the override a failure can come back on every frame (a missing picture drawn again and
+// again): its box is shown the first time only, or the show would never get past it.
+static bool shownBefore(const char *text)
+{
+    static std::set<std::string> shown;
+    return !shown.insert(text).second;
+}
+
+// Standard error first, so that terminals and logs keep every message; the box, when one can be
+// shown, is the user's view of it. The box belongs to the show's window while one is up, so that
+// a window manager keeps it above that window even in full screen.
 void vortDefaultMessageSink(VortMessageKind kind, const char *text)
 {
+    fprintf(stderr, "VORT: %s\n", text);
+    fflush(stderr);
+    if (vortOverrideSet() && shownBefore(text))
+        return;
     Uint32 icon = kind == VORT_MESSAGE_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-    if (SDL_ShowSimpleMessageBox(icon, "VORT", text, nullptr) != 0)
-        fprintf(stderr, "VORT: %s\n", text);
+    SDL_ShowSimpleMessageBox(icon, "VORT", text, vortMessageBoxParent());
 }
 
 bool vortOverrideSet()
@@ -26,11 +43,16 @@ bool vortOverrideSet()
     return getenv("FUCK_VORT") != nullptr;
 }
 
+// A fatal error that ends the process restores the display before its box, so the box stands on
+// the desktop in its own mode rather than over, or under, a frozen full-screen picture.
 void vortFatal(const char *text)
 {
+    bool ends = !vortFatalReturns && !vortOverrideSet();
+    if (ends)
+        vortCloseWindow();
     vortMessageSink(VORT_MESSAGE_ERROR, text);
     vortFatalCount++;
-    if (!vortFatalReturns && !vortOverrideSet())
+    if (ends)
         vortFatalExit();
 }
 

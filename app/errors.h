@@ -1,11 +1,12 @@
 // The four error helpers every subsystem reports through, and the one replaceable sink that shows
-// their text. Relies on the window layer to restore the display before a fatal exit.
+// their text. Relies on the window layer to restore the display before a fatal message and exit.
 #pragma once
 
 enum VortMessageKind { VORT_MESSAGE_ERROR, VORT_MESSAGE_WARNING };
 
-// Shows one message. The default puts up an SDL message box captioned "VORT" with no parent and
-// falls back to standard error when no box can be shown; tests and vort-capture install their own.
+// Shows one message. The default writes it to standard error as "VORT: <text>" and then puts up
+// an SDL message box captioned "VORT" (owned by the show's window while one is shown; under the
+// override only the first time a text comes); tests and vort-capture install their own.
 typedef void (*VortMessageSink)(VortMessageKind kind, const char *text);
 extern VortMessageSink vortMessageSink;
 void vortDefaultMessageSink(VortMessageKind kind, const char *text);

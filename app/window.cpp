@@ -235,6 +235,13 @@ void vortCloseWindow()
         vortWarnf("Error restoring display mode: %s", vortDisplayChangeName(VORT_DISP_CHANGE_FAILED));
 }
 
+SDL_Window *vortMessageBoxParent()
+{
+    if (hiddenWindows)
+        return nullptr;
+    return final.window ? final.window : probe.window;
+}
+
 void vortSwap()
 {
     if (final.window)

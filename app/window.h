@@ -44,6 +44,9 @@ SDL_Window *vortCreateWindow(const char *title, int x, int y, const VortDisplayM
 // error come between the two), shows the cursor.
 void vortCloseWindow();
 
+// The show's visible window (the final one, else the probe) to own a message box; null when none.
+SDL_Window *vortMessageBoxParent();
+
 void vortSwap();
 
 // The window handler: key presses go to the developer keys; closing the final window destroys it

@@ -64,6 +64,8 @@ static bool configure(mpg123_handle *decoder)
 
 static bool decodeAtOwnRate(const unsigned char *data, size_t length, std::vector<int16_t> *pcm, long *rate)
 {
+    if (length == 0)
+        return fail("the file is empty");
     mpg123_init();
     mpg123_handle *decoder = mpg123_new(nullptr, nullptr);
     if (!decoder)

@@ -299,7 +299,8 @@ SoundStream *vortStreamOpen(const char *data, unsigned mode, int offset, int len
 {
     if (!initialised)
         return failWith<SoundStream *>(VORT_SOUND_NOT_INITIALISED, nullptr);
-    if (!data || !(mode & VORT_STREAM_MEMORY) || offset < 0 || length <= offset)
+    // An empty range is handed to the decoder, which says that there is nothing to decode.
+    if (!data || !(mode & VORT_STREAM_MEMORY) || offset < 0 || length < offset)
         return failWith<SoundStream *>(VORT_SOUND_INVALID_PARAMETER, nullptr);
     SoundStream *s = new SoundStream;
     if (!vortDecodeMp3((const unsigned char *)data + offset, (size_t)(length - offset), mixRate, &s->pcm)) {

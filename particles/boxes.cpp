@@ -49,6 +49,8 @@ void writeBox(const float *centre, const float *half, float *positions, float *n
 
 void vortDrawBoxes(const float *centres, const float *halfExtents, int count)
 {
+    if (count <= 0)
+        return;
     void *mark = vortTempAlloc(0);
     int vertexCount = VERTICES_PER_BOX * count;
     float *positions = (float *)vortTempAlloc(3 * sizeof(float) * vertexCount);

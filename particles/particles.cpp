@@ -545,6 +545,10 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
         vortFatal("give me fadebuf and pnumbuf dipshit!");
         return;
     }
+    // A sheet the override let through without its picture, or without cells, has nothing to show;
+    // its loading has reported why.
+    if (!sheet || !sheet->texture || sheet->columns <= 0 || sheet->rows <= 0)
+        return;
     SpriteView view;
     bool trimmed = vortFastDrawing && sheet->texture && sheet->texture->name && sheet->columns > 0 && sheet->rows > 0;
     if (trimmed)

@@ -41,7 +41,8 @@ void vortRadixsort(int count);
 // be null (normal culling needs normals and is skipped without them). flags are the VORT_PARTICLE_
 // bits, renderFlags the render-state flag word. Without fades or variants the call is fatal
 // ("give me fadebuf and pnumbuf dipshit!") and, under the override, draws nothing; so does a count
-// above VORT_SORT_PAIRS ("dumbass").
+// above VORT_SORT_PAIRS ("dumbass"). A null sheet, one without a texture, or one with fewer than
+// one column or row draws nothing.
 void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const float *normals,
                              const float *rotations, const float *sizes, const float *colours, int count,
                              const Camera *camera, const float *fades, const int *variants, float sizeScale,

@@ -93,6 +93,10 @@ struct ImageFile {
     Texture **slot;
     const char *path;
 };
+// The last slide's own picture. The director puts texVideo into that slot on every frame, so the
+// picture is kept here too: a live reload goes into this texture, never into the video's.
+static Texture *videoSlidePicture = nullptr;
+
 // The single images, then the slides in index order; the last slide is a stand-in for the live
 // video, which is why the same picture is loaded twice.
 static const ImageFile IMAGES[] = {
@@ -120,7 +124,7 @@ static const ImageFile IMAGES[] = {
     {&slideTex[13], "data/chart.jpg"},
     {&slideTex[14], "data/coff.jpg"},
     {&slideTex[15], "data/accom.jpg"},
-    {&slideTex[16], "data/accom.jpg"},
+    {&videoSlidePicture, "data/accom.jpg"},
 };
 
 // The sprite sheet's two pictures.
@@ -154,6 +158,7 @@ void loadShowAssets()
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
         *image.slot = vortLoadTexture(vortFindFile(image.path).c_str(), nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
+    slideTex[SHOW_SLIDE_COUNT - 1] = videoSlidePicture;
     texNoise = vortNoiseTexture(256, 256, 0);
     meshBox = vortMeshBox(1.0f, 0);
     meshSphere = vortMeshSphere(32, 32, 0);

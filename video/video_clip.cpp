@@ -170,7 +170,7 @@ void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, i
     if (clip->status == VORT_VIDEO_ENDED)
         vortVideoRewind(clip);
     float period = 1000.0f / framesPerSecond;
-    int n = 0;
+    int slots = 0;
     if (clip->lastTime == 0.0f) {
         if (!decodePictures(clip, 1, rewindOnInvalid))
             return;
@@ -178,12 +178,13 @@ void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, i
         float elapsed = now - clip->lastTime;
         if (elapsed < period)
             return;
-        n = (int)(elapsed / period);
-        if (!catchUp && n > 1)
-            n = 1;
-        if (!decodePictures(clip, n, rewindOnInvalid))
+        slots = (int)(elapsed / period);
+        if (!decodePictures(clip, catchUp ? slots : 1, rewindOnInvalid))
             return;
     }
-    clip->lastTime = clip->lastTime == 0.0f ? now : clip->lastTime + n * period;
+    // The time slot moves to the current one even when fewer pictures were decoded: a clip that was
+    // away, or drawn slower than its rate, keeps its place in the stream and goes on at its own
+    // rate from here instead of racing through the slots it missed.
+    clip->lastTime = clip->lastTime == 0.0f ? now : clip->lastTime + slots * period;
     uploadPicture(clip, texture, border);
 }

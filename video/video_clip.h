@@ -45,7 +45,8 @@ void vortVideoDecode(VideoClip *clip);
 void vortVideoRewind(VideoClip *clip);
 // Brings the texture up to date with the clip at the current vortTicks time, at the clip's own
 // framesPerSecond. border frames the picture with one black, transparent texel; catchUp decodes
-// as many pictures as the elapsed time calls for (otherwise at most one per update);
+// as many pictures as the elapsed time calls for (otherwise at most one per update, and the
+// pacing starts again from the current time slot, so a clip coming back plays at its own rate);
 // rewindOnInvalid restarts the clip on invalid data instead of waiting for its end. A texture
 // smaller than the picture is a fatal error; under the override it is left alone.
 void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, int border, int catchUp,

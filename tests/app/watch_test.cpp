@@ -1,9 +1,11 @@
 // Live reloading through the show's own slots: a changed shader source replaces its program at the
 // next poll, a broken one keeps the old program and prints the driver's log on standard error, a
-// changed picture goes into the same GL texture, a broken one keeps the old picture, and a tree
-// where nothing changed hands nothing over. Runs in a scratch copy of the run-time glsl/ folder.
+// changed picture goes into the same GL texture (the last slide's own, never the live video's), a
+// broken one keeps the old picture, and a tree where nothing changed hands nothing over. Runs in a
+// scratch copy of the run-time glsl/ folder.
 #include "app/display.h"
 #include "app/errors.h"
+#include "app/startup.h"
 #include "app/watch.h"
 #include "audio/music.h"
 #include "render/caps.h"
@@ -11,6 +13,8 @@
 #include "shader/program.h"
 #include "show/assets.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/message_catcher.h"
+#include "video/video_clip.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -75,12 +79,14 @@ class WatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A fatal exit in the middle of a test must not pass for success.
+        vortFatalStatus = 3;
         openTestContext();
         vortInitGlsl();
         // The reference path's programs only: the fast path's fused pass, which also reads
         // sharpen.fs, has sources this scratch folder leaves out.
         vortFastDrawing = 0;
-        std::string runtime = getcwd(nullptr, 0);
+        runtime = getcwd(nullptr, 0);
         char pattern[] = "/tmp/vort_watch_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -97,9 +103,11 @@ protected:
     }
     void TearDown() override
     {
+        vortFatalStatus = 0;
         vortWatchStop();
         system(("rm -rf " + folder).c_str());
     }
+    std::string runtime;
     std::string folder;
 };
 
@@ -120,12 +128,22 @@ static Pixel drawWith(int program)
     return readPixel(10, 10);
 }
 
+// The texels of a texture's level 0 as RGBA bytes.
+static std::vector<unsigned char> levelTexels(unsigned name)
+{
+    int width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<unsigned char> texels((size_t)width * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
 // The first texel of a texture's level 0.
 static void firstTexel(unsigned name, int *r, int *g, int *b)
 {
-    std::vector<unsigned char> texels(64 * 64 * 4);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    std::vector<unsigned char> texels = levelTexels(name);
     *r = texels[0], *g = texels[1], *b = texels[2];
 }
 
@@ -200,4 +218,43 @@ TEST_F(WatchTest, ChangedPictureGoesIntoTheSameTextureAndABrokenOneIsKeptOut)
     EXPECT_NE(said.find("kept what was loaded before"), std::string::npos) << said;
     firstTexel(texSky->name, &r, &g, &b);
     EXPECT_GT(b, 240);
+}
+
+// The last slide's picture is replaced by the live video on every frame; saving it reloads the
+// slide's own texture, while the video texture keeps its size and picture and takes the next clip
+// picture as before.
+TEST_F(WatchTest, TheVideoSlidesPictureNeverGoesIntoTheVideoTexture)
+{
+    ASSERT_EQ(chdir(runtime.c_str()), 0);
+    vortShowStarted = 0;
+    MessageCatcher catcher;
+    loadShowAssets();
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ASSERT_TRUE(catcher.texts().empty()) << catcher.texts()[0];
+    Texture *own = slideTex[16];
+    slideTex[16] = texVideo;  // as the director does before every frame
+    std::vector<unsigned char> video = levelTexels(texVideo->name);
+    const float videoScales[2] = {texVideo->sScale, texVideo->tScale};
+
+    writeSolidJpeg("data/accom.jpg", 0, 0, 255);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vortWatchPoll(countingReload), 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("vort: reloaded data/accom.jpg"), std::string::npos) << said;
+    for (Texture *slide : {slideTex[15], own}) {
+        int r, g, b;
+        firstTexel(slide->name, &r, &g, &b);
+        EXPECT_LT(r, 16);
+        EXPECT_GT(b, 240);
+    }
+    EXPECT_EQ(texVideo->width, 256);
+    EXPECT_EQ(texVideo->height, 128);
+    EXPECT_EQ(texVideo->sScale, videoScales[0]);
+    EXPECT_EQ(texVideo->tScale, videoScales[1]);
+    EXPECT_TRUE(levelTexels(texVideo->name) == video) << "the picture went into the video texture";
+
+    // A 16 x 8 picture in the video texture would refuse the next 256 x 128 clip picture.
+    vortVideoUpdate(videoClips[0], texVideo, 20.0f, 0, 0, 0);
+    EXPECT_TRUE(catcher.texts().empty()) << catcher.texts()[0];
+    EXPECT_FALSE(levelTexels(texVideo->name) == video) << "no clip picture reached the video texture";
 }

@@ -1,5 +1,5 @@
-// Window layer: display-change names, the virtual display, a final window that cannot be made, and
-// closing the final window.
+// Window layer: display-change names, the virtual display, a final window that cannot be made, the
+// window a fatal message finds, and closing the final window.
 #include "app/errors.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -74,6 +74,31 @@ TEST(WindowDeathTest, AFailedFinalWindowGivesOneFatalMessage)
                 "^error: Did not find any suitable pixelformats without multisampling, try with FSAA\n$");
     EXPECT_EXIT(failFinalWindow(1), testing::ExitedWithCode(3),
                 "^error: Did not find any suitable pixelformats with multisampling, try without FSAA\n$");
+}
+
+// A fatal message under the override belongs to the open window; one that ends the process comes
+// after the window is gone, so its box never hides behind a full-screen picture.
+static void fatalOverAWindow()
+{
+    vortMessageSink = [](VortMessageKind, const char *text) {
+        fprintf(stderr, "%s (%s)\n", text, vortMessageBoxParent() ? "over the window" : "no window");
+    };
+    vortFatalStatus = 3;
+    vortSetWindowedDisplay(320, 240);
+    if (!vortOpenWindow(0, 16, "VORT", 0, 0, vortWndProc))
+        exit(4);
+    setenv("FUCK_VORT", "", 1);
+    vortFatal("carried on");
+    unsetenv("FUCK_VORT");
+    vortFatal("the end");
+    exit(0);
+}
+
+TEST(WindowDeathTest, TheDisplayIsRestoredBeforeTheLastFatalMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(fatalOverAWindow(), testing::ExitedWithCode(3),
+                "^carried on \\(over the window\\)\nthe end \\(no window\\)\n$");
 }
 
 // Runs last in this program: it destroys the shared context.

@@ -190,19 +190,29 @@ TEST(WholeFile, MissingFileIsReportedByPath)
 
 TEST_F(MusicTest, UndecodableMusicIsReportedAndTheClockStandsAtZero)
 {
-    std::string path = writeBytes("Bass2.mp3", std::string(5000, 'x'));
-    MessageCatcher catcher;
-    setenv("FUCK_VORT", "1", 1);
-    vortMusicUseVirtualOutput();
-    vortMusicPlay(path.c_str(), 169.0f, 0);
-    unsetenv("FUCK_VORT");
-    EXPECT_EQ(catcher.texts(), std::vector<std::string>{"error decoding music file: " + path + " (no MPEG audio frames found)"});
-    EXPECT_EQ(vortMusicStream, nullptr);
-    EXPECT_EQ(vortMusicChannel, -1);
-    EXPECT_EQ(vortMusicTime(), 0.0f);
-    vortMusicSeek(3.0f);
-    EXPECT_EQ(vortMusicTime(), 0.0f);
-    EXPECT_EQ(vortSpectrum[0], 0.0f);
+    const struct {
+        std::string bytes, reason;
+    } cases[] = {
+        {std::string(5000, 'x'), "no MPEG audio frames found"},
+        {"", "the file is empty"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::string path = writeBytes("Bass2.mp3", c.bytes);
+        MessageCatcher catcher;
+        setenv("FUCK_VORT", "1", 1);
+        vortMusicUseVirtualOutput();
+        vortMusicPlay(path.c_str(), 169.0f, 0);
+        unsetenv("FUCK_VORT");
+        EXPECT_EQ(catcher.texts(), std::vector<std::string>{"error decoding music file: " + path + " (" + c.reason + ")"});
+        EXPECT_EQ(vortMusicStream, nullptr);
+        EXPECT_EQ(vortMusicChannel, -1);
+        EXPECT_EQ(vortMusicTime(), 0.0f);
+        vortMusicSeek(3.0f);
+        EXPECT_EQ(vortMusicTime(), 0.0f);
+        EXPECT_EQ(vortSpectrum[0], 0.0f);
+        vortMusicStop();
+    }
 }
 
 TEST_F(MusicTest, MissingMusicIsReportedOnceAndPlaybackSkipped)

@@ -98,7 +98,7 @@ run_row "garbage clip" loads ""
 new_tree; head -c 50000 /dev/urandom | put data/Bass2.mp3
 run_row "corrupt MP3" fatal "error decoding music file: $tree/data/Bass2.mp3 ("
 new_tree; put data/Bass2.mp3 </dev/null
-run_row "empty MP3" fatal "error decoding music file: $tree/data/Bass2.mp3 ("
+run_row "empty MP3" fatal "error decoding music file: $tree/data/Bass2.mp3 (the file is empty)"
 
 new_tree; printf 'void main() { gl_FragColor = vec4(1.0) }\n' | put glsl/heat.fs
 run_row "shader that does not compile" fatal "Error compiling shader heat [FS]: "

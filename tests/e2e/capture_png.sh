@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vort-capture renders a moment headless to a PNG of the display mode's size (4K included), and two
 # runs with the same options write identical files; a mode too large for GL and a fatal error are
-# reported on standard error with a non-zero status.
+# reported on standard error with a non-zero status; --help prints the usage.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -24,6 +24,15 @@ size=$(png_size "$out/b/at_1.5000.png")
 cmp -s "$out/b/at_1.5000.png" "$out/c/at_1.5000.png" || { echo "FAIL: two runs differ"; fail=1; }
 
 if "$build/vort-capture" --fps 0 2>/dev/null; then echo "FAIL: --fps 0 accepted"; fail=1; fi
+
+# --help: the usage alone on standard output, a line for each option of the synopsis, status 0.
+status=0
+"$build/vort-capture" --help >"$out/help" 2>"$out/help.err" || status=$?
+[ $status = 0 ] && [ ! -s "$out/help.err" ] || { echo "FAIL: --help gave status $status and said:"; cat "$out/help.err"; fail=1; }
+head -n 1 "$out/help" | grep -q '^usage: vort-capture ' || { echo "FAIL: --help does not start with the usage"; fail=1; }
+for option in $(awk 'NR == 1 || /^ +\[/' "$out/help" | grep -o -- '--[a-z]*' | sort -u); do
+  grep -q -- "^  $option " "$out/help" || { echo "FAIL: --help has no line for $option"; fail=1; }
+done
 
 # 4K: every screen-sized render texture is 4096 x 4096.
 "$build/vort-capture" --mode 3840x2160 --aspect 16:9 --preroll 0 --at 13 --out "$out/k" || { echo "FAIL: 4K capture, status $?"; fail=1; }

@@ -155,3 +155,69 @@ check() {
     fail=1
   fi
 }
+
+# A run-time tree in folder $1: a copy of vort beside links to every built shader source and medium,
+# so a test takes a file away by removing its link.
+make_tree() {
+  mkdir -p "$1/glsl" "$1/data"
+  cp "$build/vort" "$1/"
+  ln -s "$build"/glsl/* "$1/glsl/"
+  ln -s "$build"/data/* "$1/data/"
+}
+
+# Whether the display has the X core fonts SDL draws its message boxes with (Debian's xfonts-base);
+# without them SDL cannot show a box and every message goes to standard error alone.
+display_has_core_fonts() {
+  [ -n "$(xlsfonts -fn '-misc-fixed-medium-r-normal--*-120-*-*-*-*-iso10646-1' 2>/dev/null)" ]
+}
+
+# Prints the id of a message box of vort: a visible top-level window captioned "VORT" without a
+# class (the show's windows and its setup dialog have the class "vort"). SDL writes a box's caption
+# as a UTF-8 string, which xdotool's search by name does not read, so the captions are read one by
+# one. Fails after about $2 seconds, or at once when process $1 has ended.
+wait_for_box() {
+  local pid=$1 limit=$2 id
+  for _ in $(seq 1 $((limit * 4))); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    for id in $(xdotool search --onlyvisible --maxdepth 1 --classname '' 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = VORT ] && xprop -id "$id" WM_CLASS 2>/dev/null | grep -q 'not found'; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.25
+  done
+  return 1
+}
+
+# Whether box $1 shows on the screen: in a screenshot of the root window the box's rectangle is
+# mostly the box's own grey with some of its light text, whatever other window lies beneath it.
+box_on_screen() {
+  local x y size shot
+  read -r x y < <(xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+  size=$(window_size "$1")
+  shot=$(mktemp --suffix=.png)
+  import -window root -crop "$size+$x+$y" +repage "$shot"
+  convert "$shot" -format %c histogram:info:- | awk '
+    { n += $1 } /#383635/ { grey = $1 } /#D1CFCD/ { text = $1 }
+    END { exit !(n > 0 && grey / n > 0.5 && text > 0) }'
+  local shown=$?
+  rm -f "$shot"
+  return $shown
+}
+
+# Presses Return in box $1 and waits up to 10 seconds for it to go. Every box opens a connection
+# of its own to the X server, so the next box can come back with the same id: with the show's
+# standard error $2, where each message is written before its box, a new line also tells that
+# the show went on past this box.
+answer_box() {
+  local lines=""
+  [ -n "${2:-}" ] && lines=$(grep -c '' "$2")
+  xdotool windowfocus --sync "$1" key Return
+  for _ in $(seq 1 40); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    [ -n "$lines" ] && [ "$(grep -c '' "$2")" -gt "$lines" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}

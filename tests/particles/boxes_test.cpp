@@ -1,5 +1,6 @@
 // The box drawer read back through GL feedback: corners, face order and normals of one box, the
 // vertex order across a batch, and the caller's state and the scratch arena left as they were.
+#include "app/errors.h"
 #include "particles/boxes.h"
 #include "particles/scratch.h"
 #include "tests/support/gl_context.h"
@@ -52,6 +53,8 @@ class BoxDrawerTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A fatal exit in the middle of a test must not pass for success.
+        vortFatalStatus = 3;
         // Every fixture of this program opens the same context: the first size asked for holds.
         openTestContext(512, 512);
         glViewport(0, 0, 256, 256);
@@ -163,14 +166,14 @@ TEST_F(BoxDrawerTest, BoxesFollowOneAnother)
     }
 }
 
-// Whatever it draws, the drawer leaves the caller's client arrays, current normal and scratch top
+// Whatever it draws (nothing for a count of 0 or less), the drawer leaves the caller's client arrays, current normal and scratch top
 // as they were.
 TEST_F(BoxDrawerTest, CallerStateAndScratchKept)
 {
     static short vertices[8];
     static unsigned char colours[16];
     const float centre[3] = {0, 0, 0}, half[3] = {0.5f, 0.5f, 0.5f};
-    for (int count : {0, 1}) {
+    for (int count : {-1, 0, 1}) {
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -178,7 +181,7 @@ TEST_F(BoxDrawerTest, CallerStateAndScratchKept)
         glNormal3f(0.6f, 0.0f, 0.8f);
         void *mark = vortTempAlloc(0);
 
-        EXPECT_EQ(feedback(centre, half, count).size(), 6u * count);
+        EXPECT_EQ(feedback(centre, half, count).size(), count > 0 ? 6u * count : 0u);
 
         EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY)) << count;
         EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << count;

@@ -454,6 +454,36 @@ TEST_F(ParticleDraws, RefusedCallsDrawNothingUnderTheOverride)
     }
 }
 
+// Under the override the show may hand over a sheet whose pictures were missing, or a sheet
+// without cells: nothing is drawn, nothing more is reported and nothing divides by zero.
+TEST_F(ParticleDraws, SheetsWithoutPictureOrCellsDrawNothingUnderTheOverride)
+{
+    Override override;
+    const float positions[] = {0, 0, 0, 1, 0, 0};
+    const float fades[] = {0.5f, 0.25f};
+    const int variants[] = {3, 1};
+    SpriteSheet noPicture{nullptr, 8, 8}, noColumns{vortWhiteTexture, 0, 8}, noRows{vortWhiteTexture, 8, 0},
+        negative{vortWhiteTexture, -2, -2};
+    struct {
+        const char *name;
+        SpriteSheet *sheet;
+    } cases[] = {
+        {"no sheet", nullptr}, {"no picture", &noPicture}, {"0 columns", &noColumns},
+        {"0 rows", &noRows}, {"negative sizes", &negative},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *mark = vortTempAlloc(0);
+        MessageCatcher catcher;
+        DrawRecorder recorder;
+        vortDrawSpriteParticles(c.sheet, positions, nullptr, nullptr, nullptr, nullptr, 2, &CAMERA, fades, variants,
+                                1.0f, 1.0f, 0x02, VORT_ALPHA);
+        EXPECT_TRUE(catcher.texts().empty()) << catcher.texts()[0];
+        EXPECT_TRUE(recorder.draws().empty());
+        EXPECT_EQ(vortTempAlloc(0), mark);
+    }
+}
+
 // A lit pixel through the real combiners: a red particle on the white texture at the centre of
 // the picture, nothing around it.
 TEST_F(ParticleDraws, APlainParticleLightsItsPixels)

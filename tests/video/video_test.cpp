@@ -228,11 +228,46 @@ TEST_P(VideoPacing, SecondUpdateDecodesWhatTheClockCallsFor)
 INSTANTIATE_TEST_SUITE_P(Cases, VideoPacing,
                          testing::Values(PacingCase{"WithinOnePeriod", PERIOD - 1, 0, 0, 0},
                                          PacingCase{"WithinOnePeriodCatchUp", PERIOD - 1, 1, 0, 0},
-                                         PacingCase{"FivePeriods", 5 * PERIOD, 0, 1, PERIOD},
+                                         PacingCase{"FivePeriods", 5 * PERIOD, 0, 1, 5 * PERIOD},
+                                         PacingCase{"FiveAndAHalfPeriods", 5 * PERIOD + PERIOD / 2, 0, 1,
+                                                    5 * PERIOD},
                                          PacingCase{"FivePeriodsCatchUp", 5 * PERIOD, 1, 5, 5 * PERIOD},
                                          PacingCase{"FiveAndAHalfPeriodsCatchUp", 5 * PERIOD + PERIOD / 2, 1, 5,
                                                     5 * PERIOD}),
                          [](const testing::TestParamInfo<PacingCase> &info) { return info.param.name; });
+
+// The index of a picture of the flag clip; -1 when it is none of them.
+int flagIndex(const Image &picture)
+{
+    const std::vector<Image> &pictures = flagPictures();
+    for (size_t i = 0; i < pictures.size(); i++)
+        if (pictures[i] == picture)
+            return (int)i;
+    return -1;
+}
+
+// Drawn at 60 frames a second for a second, shown for one, away for two seconds while other clips
+// play, then shown again: the clip resumes at the picture after the last one shown and plays
+// 20 pictures a second again, not one per drawn frame until it has made up for its absence.
+TEST_F(Video, ClipComingBackKeepsItsPlaceAndPlaysAtItsOwnRate)
+{
+    VideoClip *clip = vortVideoOpen(FLAG_CLIP, 0);
+    Texture *texture = videoTexture();
+    auto showFor = [&](unsigned from, unsigned milliseconds) {
+        for (unsigned frame = 0; frame * 50 / 3 <= milliseconds; frame++) {
+            at(from + frame * 50 / 3);
+            vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+        }
+        return flagIndex(textureImage(texture));
+    };
+    int before = showFor(START, 1000);
+    EXPECT_EQ(before, 20);
+    at(START + 3000);
+    vortVideoUpdate(clip, texture, FPS, 0, 0, 0);
+    EXPECT_EQ(flagIndex(textureImage(texture)), before + 1) << "the place in the clip is kept";
+    int after = showFor(START + 3000, 1000);
+    EXPECT_EQ(after, before + 21) << "a second of the clip, one picture per 50 ms";
+}
 
 TEST_F(Video, EndCodeShowsTheLastPictureThenTheFirst)
 {

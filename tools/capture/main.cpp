@@ -365,6 +365,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "vort-capture: %s\n%s", error.c_str(), captureUsage());
         return 2;
     }
+    if (options.help) {
+        fputs(captureUsage(), stdout);
+        return 0;
+    }
     catchInterruptions();
     if (!options.outDir.empty())
         options.outDir = absolutePath(options.outDir);

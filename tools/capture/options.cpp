@@ -14,10 +14,27 @@
 const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
-           "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
+           "                    [--at T[,T...]] [--from A] [--to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
-           "                    [--reference] [--data DIR] [--glsl DIR]\n"
-           "times are in patterns of 16 beats\n";
+           "                    [--reference] [--data DIR] [--glsl DIR] [--help]\n"
+           "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.\n"
+           "  --mode WxH      picture size in pixels (1024x768; a video 1280x720)\n"
+           "  --aspect R      monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)\n"
+           "  --antialias     draw with 4 samples per pixel\n"
+           "  --at T[,T...]   one picture at each moment, DIR/at_<T>.png\n"
+           "  --from A        every frame from A (to the end of the music unless --to)\n"
+           "  --to B          every frame up to B (from 0 unless --from)\n"
+           "  --fps N         frames per second of show time (30; a video 60)\n"
+           "  --preroll P     patterns drawn, not written, before each moment or stretch (0.5)\n"
+           "  --out DIR       PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music\n"
+           "  --crf N         H.264 quality of a video, 0 (lossless) to 51 (18)\n"
+           "  --bench         draw without writing and print frames per second for each section\n"
+           "  --spectrum      print the music position and spectrum bins 0-3 per frame as CSV\n"
+           "  --reference     draw every pass on its own, copied from the back buffer\n"
+           "  --data DIR      pictures and music in DIR take the place of the default data/ ones\n"
+           "  --glsl DIR      shader sources in DIR take the place of the default glsl/ ones\n"
+           "  --help          print this text\n"
+           "Times are in patterns of 16 beats.\n";
 }
 
 float captureAspect(int aspect)
@@ -163,7 +180,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
     bool modeGiven = false, aspectGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
-        bool *flag = name == "--antialias" ? &options->antiAlias
+        bool *flag = name == "--help"      ? &options->help
+                   : name == "--antialias" ? &options->antiAlias
                    : name == "--bench"     ? &options->bench
                    : name == "--spectrum"  ? &options->spectrum
                    : name == "--reference" ? &options->reference

@@ -31,6 +31,7 @@ struct CaptureOptions {
     bool spectrum = false;
     std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;      // --glsl DIR: the same for glsl/
+    bool help = false;           // --help: print the usage and exit
 };
 
 // The rate every capture's sound is cut at: the music layer mixes at 44100 Hz.
@@ -45,7 +46,7 @@ int samplesPerFrame(double fps);
 // folder that does not exist is named with the reason).
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error);
 
-// The usage text printed on a bad command line.
+// The usage text, printed by --help and after a bad command line.
 const char *captureUsage();
 
 // Monitor aspect and letterbox fraction for an aspect choice, computed as the dialog computes them.
