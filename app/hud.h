@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The overlay's font: a system font (fonts-dejavu-core), not one of the show's files.
+extern const char *const vortOverlayFont;
+
 // On or off; F1 toggles it, --hud turns it on from the start.
 extern int vortHudOn;
 
@@ -19,3 +22,9 @@ int vortHudCountFrame();
 // Counts the frame just drawn towards the frame rate and, when the overlay is on, draws it over
 // the window picture, leaving the GL state as it found it. The font is read at the first use.
 void vortDrawHud();
+
+// Saves the GL state an overlay changes and sets up drawing over the whole window in pixels from
+// its top-left corner: blended, no depth test, texturing only on unit 0 (off until enabled).
+// vortEndOverlay puts back everything vortBeginOverlay saved.
+void vortBeginOverlay(int *activeUnit);
+void vortEndOverlay(int activeUnit);

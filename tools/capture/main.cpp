@@ -10,9 +10,13 @@
 #include "show/director.h"
 #include "show/sections.h"
 #include "tools/capture/options.h"
+#include "tools/capture/out_file.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/readback.h"
+#include "tools/capture/sections.h"
+#include "tools/capture/sheet.h"
+#include "tools/capture/timings.h"
 #include "tools/capture/video_out.h"
 
 #include <GL/gl.h>
@@ -135,6 +139,21 @@ static void addPreroll(std::vector<Frame> *frames, const CaptureOptions &options
                nullptr, "");
 }
 
+// The sheet's frames: each thumbnail's moment, kept and tagged with its index, and the frames
+// between thumbnails at --fps, so the show runs on one continuous clock from the preroll on.
+static std::vector<Frame> planSheetFrames(const CaptureOptions &options, const std::vector<double> &moments)
+{
+    std::vector<Frame> frames;
+    addPreroll(&frames, options, moments.front());
+    for (size_t k = 0; k < moments.size(); k++) {
+        frames.push_back(Frame{moments[k], true, std::to_string(k)});
+        if (k + 1 < moments.size())
+            addStretch(&frames, patternsToMs(moments[k]) + 1000.0 / options.fps, patternsToMs(moments[k + 1]),
+                       options.fps, false, nullptr, "");
+    }
+    return frames;
+}
+
 static std::vector<Frame> planFrames(const CaptureOptions &options, double from, double to)
 {
     std::vector<Frame> frames;
@@ -166,14 +185,6 @@ static double steadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-static int sectionOf(double patterns)
-{
-    int s = 0;
-    while (s + 1 < SHOW_SECTION_COUNT && patterns >= showSectionStarts[s + 1])
-        s++;
-    return s;
-}
-
 // Closes the running section's time; section -1 ends the last one.
 static void enterSection(SectionTimes *times, int section)
 {
@@ -193,8 +204,7 @@ static void printBench(const SectionTimes &times, long drawn, double seconds, do
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        double to = s + 1 < SHOW_SECTION_COUNT ? showSectionStarts[s + 1] : end;
-        printf("section %g-%g: %ld frames, %.2f fps\n", showSectionStarts[s], to, times.frames[s],
+        printf("section %s: %ld frames, %.2f fps\n", captureSectionName(s, end).c_str(), times.frames[s],
                times.frames[s] / times.seconds[s]);
     }
     printf("fps: %.2f\n", drawn / seconds);
@@ -300,6 +310,19 @@ static FrameReceiver frameReceiver(const CaptureOptions &options)
     };
 }
 
+// Lays out the sheet of [from, to) and starts it empty; a stretch holding no thumbnail is refused.
+static void startSheetCapture(ContactSheet *sheet, const CaptureOptions &options, double from, double to)
+{
+    SheetLayout layout = layoutSheet(from, to, options.every, options.width, options.height);
+    if (layout.moments.empty()) {
+        char text[200];
+        snprintf(text, sizeof text, "no multiple of --every %g lies in %g-%g, so the sheet would be empty",
+                 options.every, from, to);
+        failCapture(text);
+    }
+    startSheet(sheet, layout, options.width, options.height, options.sheetPath, sheetTitle(options, from, to));
+}
+
 int main(int argc, char **argv)
 {
     CaptureOptions options;
@@ -323,25 +346,38 @@ int main(int argc, char **argv)
         for (int sig : {SIGINT, SIGTERM, SIGHUP})
             signal(sig, interrupt);
     }
+    for (std::string *path : {&options.sheetPath, &options.timingsPath})
+        if (!path->empty() && !resolveOutFile(path, &error)) {
+            fprintf(stderr, "vort-capture: %s\n", error.c_str());
+            return 2;
+        }
     startEngine(options);
     double end = musicEnd();
     double from = options.range ? options.from : 0.0, to = options.range ? options.to : end;
     checkRange(options, from, to, end);
-    std::vector<Frame> frames = planFrames(options, from, to);
+    bool sheeting = !options.sheetPath.empty();
+    ContactSheet sheet;
+    if (sheeting)
+        startSheetCapture(&sheet, options, from, to);
+    std::vector<Frame> frames = sheeting ? planSheetFrames(options, sheet.layout.moments) : planFrames(options, from, to);
     long kept = 0;
     for (const Frame &f : frames)
         kept += f.kept;
-    bool writing = !options.outDir.empty() || !options.outVideo.empty();
+    bool writing = !options.outDir.empty() || !options.outVideo.empty() || sheeting;
     if (!options.outVideo.empty())
         startVideoOutput(options, from, kept);
 
     Readback readback;
     if (writing)
-        startReadback(&readback, options.width, options.height, frameReceiver(options));
+        startReadback(&readback, options.width, options.height,
+                      sheeting ? sheetReceiver(&sheet) : frameReceiver(options));
     Progress progress;
     if (writing)
         startProgress(&progress, (long)frames.size());
     SectionTimes sections;
+    FrameTimes times;
+    times.path = options.timingsPath;
+    bool timing = !times.path.empty();
     glFinish();  // the loading's drawing is not the frames'
     double begin = steadySeconds();
     long drawn = 0;
@@ -350,10 +386,14 @@ int main(int argc, char **argv)
         if (interrupted)
             failCapture("interrupted; nothing was written to " + video.finalPath);
         if (options.bench) {
-            enterSection(&sections, sectionOf(frame.patterns));
+            enterSection(&sections, captureSectionOf(frame.patterns));
             sections.frames[sections.current]++;
         }
+        if (timing)
+            startFrameTime(&times);
         drawFrame(frame, options.spectrum);
+        if (timing)
+            finishFrameTime(&times, frame.patterns);
         if (writing && frame.kept)
             flowing = readFrame(&readback, frame.path);
         vortSwap();
@@ -372,8 +412,15 @@ int main(int argc, char **argv)
     double seconds = steadySeconds() - begin;
     if (!options.outVideo.empty() && !finishVideo(&video, &error))
         failCapture(error);
+    if (sheeting) {
+        labelSheet(&sheet, end);
+        if (!writeSheet(sheet))
+            failCapture("cannot write " + sheet.path);
+    }
+    if (timing && !writeFrameTimes(times, end, &error))
+        failCapture(error);
     if (writing) {
-        std::string where = options.outVideo.empty() ? options.outDir : video.finalPath;
+        std::string where = sheeting ? sheet.path : options.outVideo.empty() ? options.outDir : video.finalPath;
         finishProgress(&progress, drawn, ", " + std::to_string(kept) + " written to " + where);
     }
     vortMusicStop();

@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <set>
 #include <sstream>
 
 const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
-           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
+           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench [--timings FILE.csv]] [--spectrum]\n"
+           "                    [--sheet FILE.png [--every P]]\n"
            "times are in patterns of 16 beats\n";
 }
 
@@ -87,6 +89,10 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         return parseAspect(value, options);
     if (name == "--at")
         return parseTimes(value, options);
+    if (name == "--sheet" || name == "--timings") {
+        (name == "--sheet" ? options->sheetPath : options->timingsPath) = value;
+        return *value != '\0';
+    }
     if (name == "--out") {
         (isVideoPath(value) ? options->outVideo : options->outDir) = value;
         return *value != '\0';
@@ -105,6 +111,8 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         options->fps = number, options->fpsGiven = true;
     else if (name == "--preroll")
         options->preroll = number;
+    else if (name == "--every")
+        options->every = number;
     return true;
 }
 
@@ -130,9 +138,43 @@ static bool checkVideoOptions(CaptureOptions *options, std::string *error)
     return false;
 }
 
+static bool endsWith(const std::string &text, const char *ending)
+{
+    size_t n = strlen(ending);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, ending) == 0;
+}
+
+// The sheet draws a stretch at 1280x720 16:9 and SHEET_FPS unless told otherwise, and takes no other output;
+// its spacing keeps it to at most a beat per thumbnail. Frame times belong to a benchmark run.
+static bool checkSheetAndTimings(CaptureOptions *options, const std::set<std::string> &given, std::string *error)
+{
+    bool sheet = !options->sheetPath.empty();
+    if (sheet && !given.count("--mode"))
+        options->width = 1280, options->height = 720;
+    if (sheet && !given.count("--aspect"))
+        options->aspect = 2;
+    if (sheet && !options->fpsGiven)
+        options->fps = SHEET_FPS;
+    if (given.count("--every") && !sheet)
+        *error = "--every spaces the thumbnails of --sheet";
+    else if (sheet && !endsWith(options->sheetPath, ".png"))
+        *error = "--sheet writes a PNG picture: give a name ending in .png";
+    else if (sheet && (!options->at.empty() || given.count("--out") || options->bench))
+        *error = "--sheet makes its own picture: it excludes --at, --out and --bench";
+    else if (options->every < SHEET_MIN_EVERY)
+        *error = "--every must be at least 0.0625 patterns (one beat)";
+    else if (!options->timingsPath.empty() && !options->bench)
+        *error = "--timings records the frame times of --bench: add --bench";
+    else
+        return true;
+    return false;
+}
+
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
-    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf"};
+    std::set<std::string> given;
+    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
+                                  "--sheet", "--every", "--timings"};
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
         bool *flag = name == "--antialias" ? &options->antiAlias
@@ -150,6 +192,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
             *error = "unknown option " + name;
             return false;
         }
+        given.insert(name);
         if (i + 1 >= argc || !applyValue(name, argv[i + 1], options)) {
             *error = "bad or missing value for " + name;
             return false;
@@ -168,5 +211,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
+    if (!checkSheetAndTimings(options, given, error))
+        return false;
     return options->outVideo.empty() || checkVideoOptions(options, error);
 }
