@@ -17,6 +17,7 @@
 #include "texture/image_loading.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <unistd.h>
 
 int vortFullscreen = 0;
@@ -25,6 +26,7 @@ int vortAntiAlias = 0;
 int vortDisplayMode = -1;
 std::atomic<int> vortQuit{0};
 int vortShowStarted = 0;
+int vortReferenceDrawing = 0;
 Texture *vortWhiteTexture = nullptr;
 
 const char *const VORT_MUSIC_FILE = "data/Bass2.mp3";
@@ -52,6 +54,7 @@ void vortOpenDisplay()
     vortCheckScreenSize();
     vortCheckCaps();
     vortCheckFramebuffer();
+    vortChooseDrawing(vortReferenceDrawing || getenv("VORT_REFERENCE"));
     vortCreateDefaultTextures();
     vortCgInit();
 }

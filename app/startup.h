@@ -17,6 +17,11 @@ extern int vortDisplayMode;
 // Only ever incremented: by the quit event, Escape and the music's end (from the audio thread).
 extern std::atomic<int> vortQuit;
 extern int vortShowStarted;
+// 1 asks for the reference drawing path, which copies every render target from the back buffer
+// and draws each screen pass on its own (vort-capture --reference); so does the environment
+// variable VORT_REFERENCE. Otherwise the fast path is taken where the adapter can draw into
+// textures.
+extern int vortReferenceDrawing;
 extern Texture *vortWhiteTexture;
 
 // The show's music and tempo.
@@ -28,7 +33,7 @@ void vortSetDefaults();
 // Startup steps 1-10: defaults, setup dialog (anything but Run ends the process), display.
 void vortInit();
 // Startup steps 3-9: probe window, render-texture sizes and the check that GL can draw them,
-// capability and framebuffer checks, default textures, vertex-program set-up.
+// capability and framebuffer checks, the drawing path, default textures, vertex-program set-up.
 void vortOpenDisplay();
 // Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.
 void vortLoadShow();

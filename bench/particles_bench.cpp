@@ -96,7 +96,7 @@ struct FireScene {
         }
         // A frame at 60 frames a second of music time.
         showTimeStep = 169.0f / 60.0f / 16.0f / 60.0f;
-        vortRenderTarget = nullptr;
+        vortSetRenderTarget(nullptr);
         vortSetCamera(&camera);
         for (int warm = 0; warm < 30; warm++)
             frame();

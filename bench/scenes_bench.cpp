@@ -70,7 +70,7 @@ BENCHMARK_CAPTURE(BM_ShadowPass, helicopters, 0)->Unit(benchmark::kMillisecond);
 static Camera litView(Texture *target)
 {
     vortResetStateQuick(vortBlack);
-    vortRenderTarget = target;
+    vortSetRenderTarget(target);
     Camera cameras[8];
     float fogEnd;
     const float silence[4] = {0.0f, 0.0f, 0.0f, 0.0f};

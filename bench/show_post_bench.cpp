@@ -18,7 +18,7 @@
 static Texture *preparedFrame()
 {
     Texture *target = vortBenchFrameTarget();
-    vortRenderTarget = target;
+    vortSetRenderTarget(target);
     vortDrawSlide(slideTex[3], 1.0f, 0);
     vortGrabScreen(target);
     glFinish();
@@ -70,7 +70,7 @@ static void BM_GlowBlur(benchmark::State &state)
     Texture *target = preparedFrame();
     const float tint[4] = {0.2f, 0.15f, 0.1f, 1.0f};
     for (auto _ : state) {
-        vortRenderTarget = target;
+        vortSetRenderTarget(target);
         vortGlowBlur(glowChain, 0, 2.0f, 5, tint);
         glFinish();
     }
@@ -80,7 +80,7 @@ BENCHMARK(BM_GlowBlur)->Unit(benchmark::kMillisecond);
 static void BM_GlowAdd(benchmark::State &state)
 {
     preparedFrame();
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
     for (auto _ : state) {
         vortGlowAdd(glowChain, 1.0f, 0.3f, 0);
         glFinish();

@@ -1,13 +1,29 @@
 // The glow chain, written level by level through the render target and composited additively.
-// Every pass draws into the lower-left corner of the back buffer and copies it out.
+// The reference path draws every tap and every level as a pass of its own into the lower-left
+// corner of the back buffer and copies it out; the fast path draws each level, and the composite,
+// as one pass of a program that rounds and saturates each step as those passes store it.
 #include "effects/glow.h"
 
+#include "render/caps.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "render/view.h"
 #include "texture/render_to_texture.h"
 
 #include <GL/gl.h>
 #include <cmath>
+
+int vortGlowBlurProgram = 0;
+int vortGlowAddProgram = 0;
+
+// The most taps and levels the programs take.
+constexpr int FUSED_TAPS = 16;
+constexpr int FUSED_LEVELS = 12;
+
+static GLint uniform(int program, const char *name)
+{
+    return vortgl::glGetUniformLocationARB(program, name);
+}
 
 // One polygon over the picture with texture coordinates 0..1 shifted by (du, dv).
 static void drawShiftedQuad(float du, float dv)
@@ -37,32 +53,84 @@ static void plainPassState()
     glDepthMask(GL_FALSE);
 }
 
-// Writes level i + 1 as the average of taps shifted copies of level i; tint only for level 1.
-static void blurLevel(TextureChain *chain, int i, float radius, int taps, const float *colour)
+// The colour of every tap of level i + 1: the weight 1 / taps, times the tint for level 1 only.
+static void tapColour(int i, int taps, const float *colour, float *out)
 {
-    Texture *source = &chain->levels[i];
-    Texture *dest = &chain->levels[i + 1];
-    vortRenderTarget = dest;
-    vortOrtho(0);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    vortBindTexture(source, VORT_CLAMP);
-    plainPassState();
     float w = 1.0f / taps;
-    if (i == 0)
-        glColor4f(w * colour[0], w * colour[1], w * colour[2], w * colour[3]);
-    else
-        glColor4f(w, w, w, w);
+    for (int k = 0; k < 4; k++)
+        out[k] = i == 0 ? w * colour[k] : w;
+}
+
+// The texture-coordinate shift of tap j of taps, around a circle of radius texels of dest.
+static void tapShift(int j, int taps, float radius, const Texture *dest, float *du, float *dv)
+{
+    float a = 2.0f * (float)M_PI * j / taps;
+    *du = sinf(a) * radius / dest->width;
+    *dv = cosf(a) * radius / dest->height;
+}
+
+// The taps as passes: the first replaces, the others add.
+static void drawTapPasses(const Texture *dest, float radius, int taps)
+{
     for (int j = 0; j < taps; j++) {
-        float a = 2.0f * (float)M_PI * j / taps;
         if (j == 0) {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
         }
-        drawShiftedQuad(sinf(a) * radius / dest->width, cosf(a) * radius / dest->height);
+        float du, dv;
+        tapShift(j, taps, radius, dest, &du, &dv);
+        drawShiftedQuad(du, dv);
     }
+}
+
+// The taps in one pass of the blur program; the first tap covers the level, so no clear.
+static void drawTapsFused(const Texture *source, const Texture *dest, float radius, int taps, const float *tint)
+{
+    int program = vortGlowBlurProgram;
+    float offsets[2 * FUSED_TAPS];
+    for (int j = 0; j < taps; j++) {
+        tapShift(j, taps, radius, dest, &offsets[2 * j], &offsets[2 * j + 1]);
+        offsets[2 * j] *= source->sScale;
+        offsets[2 * j + 1] *= source->tScale;
+    }
+    glDisable(GL_BLEND);
+    vortgl::glUseProgramObjectARB(program);
+    vortgl::glUniform1iARB(uniform(program, "source"), 0);
+    vortgl::glUniform1iARB(uniform(program, "taps"), taps);
+    vortgl::glUniform4fARB(uniform(program, "colour"), tint[0], tint[1], tint[2], tint[3]);
+    vortgl::glUniform2fvARB(uniform(program, "offsets"), taps, offsets);
+    drawShiftedQuad(0.0f, 0.0f);
+    vortgl::glUseProgramObjectARB(0);
+}
+
+static bool blurFused(int taps)
+{
+    return vortFastDrawing && vortGlowBlurProgram && taps <= FUSED_TAPS;
+}
+
+// Writes level i + 1 as the average of taps shifted copies of level i; tint only for level 1.
+static void blurLevel(TextureChain *chain, int i, float radius, int taps, const float *colour)
+{
+    Texture *source = &chain->levels[i];
+    Texture *dest = &chain->levels[i + 1];
+    vortSetRenderTarget(dest);
+    vortOrtho(0);
+    bool fused = blurFused(taps);
+    if (!fused) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    vortBindTexture(source, VORT_CLAMP);
+    plainPassState();
+    float tint[4];
+    tapColour(i, taps, colour, tint);
+    glColor4f(tint[0], tint[1], tint[2], tint[3]);
+    if (fused)
+        drawTapsFused(source, dest, radius, taps, tint);
+    else
+        drawTapPasses(dest, radius, taps);
     vortGrabScreen(dest);
 }
 
@@ -91,6 +159,53 @@ void vortGlowBlur(TextureChain *chain, int squarePasses, float radius, int taps,
     vortPopState();
 }
 
+// The brightness of level i when the sum starts at level e, faded by f.
+static float levelWeight(int i, int e, float f, float alpha)
+{
+    return (i == e) ? (1.0f - f) * alpha : alpha;
+}
+
+static void drawLevelPasses(TextureChain *chain, float alpha, int e, float f)
+{
+    for (int i = e; i < chain->count; i++) {
+        vortBindTexture(&chain->levels[i], VORT_CLAMP);
+        float c = levelWeight(i, e, f, alpha);
+        glColor4f(c, c, c, c);
+        drawShiftedQuad(0.0f, 0.0f);
+    }
+}
+
+// The levels in one pass, level i on unit i, replacing the cleared picture.
+static void drawLevelsFused(TextureChain *chain, float alpha, int e, float f)
+{
+    int program = vortGlowAddProgram;
+    float weights[FUSED_LEVELS] = {};
+    GLint units[FUSED_LEVELS] = {};
+    // Binding through vortBindTexture gives each level the sampling its own pass would have; the
+    // texture matrix stays level 0's, the same for every level of a chain.
+    for (int i = chain->count - 1; i >= 0; i--) {
+        vortBindTexture(&chain->levels[i], VORT_CLAMP);
+        vortgl::glActiveTextureARB(GL_TEXTURE0_ARB + i);
+        glBindTexture(GL_TEXTURE_2D, chain->levels[i].name);
+        vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
+        units[i] = i;
+        weights[i] = i < e ? 0.0f : levelWeight(i, e, f, alpha);
+    }
+    glDisable(GL_BLEND);
+    vortgl::glUseProgramObjectARB(program);
+    vortgl::glUniform1ivARB(uniform(program, "levels"), FUSED_LEVELS, units);
+    vortgl::glUniform1fvARB(uniform(program, "weights"), FUSED_LEVELS, weights);
+    drawShiftedQuad(0.0f, 0.0f);
+    vortgl::glUseProgramObjectARB(0);
+}
+
+// The composite as one pass: on the fast path, when it replaces the picture (the sum then lands
+// on cleared black, as the program's saturation assumes).
+static bool addFused(const TextureChain *chain, unsigned flags)
+{
+    return vortFastDrawing && vortGlowAddProgram && !(flags & VORT_ADD) && chain->count <= FUSED_LEVELS;
+}
+
 void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
 {
     int d = chain->count - 1;
@@ -106,11 +221,9 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     vortBegin2D(flags | VORT_ADD);
-    for (int i = e; i < chain->count; i++) {
-        vortBindTexture(&chain->levels[i], VORT_CLAMP);
-        float c = (i == e) ? (1.0f - f) * alpha : alpha;
-        glColor4f(c, c, c, c);
-        drawShiftedQuad(0.0f, 0.0f);
-    }
+    if (addFused(chain, flags))
+        drawLevelsFused(chain, alpha, e, f);
+    else
+        drawLevelPasses(chain, alpha, e, f);
     vortPopState();
 }

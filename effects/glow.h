@@ -4,6 +4,11 @@
 
 #include "texture/image_loading.h"
 
+// The fast drawing path's programs (glsl/glow_blur.fs, glsl/glow_add.fs), made by the show's asset
+// loading; while either is 0 its step is drawn pass by pass as on the reference path.
+extern int vortGlowBlurProgram;
+extern int vortGlowAddProgram;
+
 // Grabs the finished frame into level 0, then writes each further level as the average of taps
 // copies of the level above, shifted around a circle of radius texels (the first straight up).
 // The first of those levels is tinted by colour (four floats) and, with squarePasses, multiplied

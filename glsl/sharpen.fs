@@ -1,8 +1,9 @@
 // The picture filter of every frame. An unsharp mask over the 3 x 3 neighbourhood: detail (the
 // pixel minus its blurred surround) whose strength exceeds `threshold` grey levels (of 255) is
-// added back once more, so film grain and compression noise below it stay as they are. The result
+// added back twice, so film grain and compression noise below it stay as they are. The result
 // is held inside the neighbourhood's own range, which keeps edges crisp without bright or dark
 // halos. Then an S-shaped contrast curve, mixed in by `contrast` (0: none, 1: the whole curve).
+// The result is multiplied by the vertex colour: the director dims the frame with it.
 #version 110
 
 uniform sampler2D tex;
@@ -40,5 +41,5 @@ void main()
 
     // A gentle S: smoothstep bent halfway back towards the straight line, slope 1.25 at mid-grey.
     vec3 curve = mix(sharp, sharp * sharp * (3.0 - 2.0 * sharp), 0.5);
-    gl_FragColor = vec4(mix(sharp, curve, clamp(contrast, 0.0, 1.0)), texture2D(tex, uv).a);
+    gl_FragColor = vec4(mix(sharp, curve, clamp(contrast, 0.0, 1.0)), texture2D(tex, uv).a) * gl_Color;
 }

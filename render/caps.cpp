@@ -27,9 +27,28 @@ PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
 PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB = nullptr;
 PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
 PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
+PFNGLUNIFORM1FVARBPROC glUniform1fvARB = nullptr;
+PFNGLUNIFORM1IVARBPROC glUniform1ivARB = nullptr;
+PFNGLUNIFORM2FVARBPROC glUniform2fvARB = nullptr;
+PFNGLUNIFORM2FARBPROC glUniform2fARB = nullptr;
+PFNGLUNIFORM3FARBPROC glUniform3fARB = nullptr;
+PFNGLUNIFORM4FARBPROC glUniform4fARB = nullptr;
+PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
+PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
+PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
+PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
+PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
+PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample = nullptr;
+PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
+PFNGLGENSAMPLERSPROC glGenSamplers = nullptr;
+PFNGLBINDSAMPLERPROC glBindSampler = nullptr;
+PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri = nullptr;
 } // namespace vortgl
 
 int vortHasCubeMap = 0;
+int vortFastDrawing = 0;
 
 void *(*vortGetProcAddress)(const char *name) = vortWindowProcAddress;
 
@@ -183,4 +202,48 @@ void vortInitGlsl()
                 vortgl::glCreateProgramObjectARB, vortgl::glAttachObjectARB, vortgl::glLinkProgramARB,
                 vortgl::glUseProgramObjectARB, vortgl::glUniform1fARB, vortgl::glUniform1iARB,
                 vortgl::glGetObjectParameterivARB, vortgl::glGetInfoLogARB, vortgl::glGetUniformLocationARB);
+}
+
+// All or nothing: a path that can draw into textures can also resolve, sample and set its uniforms.
+template <typename... F> static bool allFetched(const F &...pointers)
+{
+    return (... && (pointers != nullptr));
+}
+
+int vortFetchFramebufferEntryPoints()
+{
+    const char *extensions = contextExtensions();
+    if (!vortExtensionListHas(extensions, "GL_ARB_framebuffer_object") ||
+        !vortExtensionListHas(extensions, "GL_ARB_sampler_objects"))
+        return 0;
+    fetch(vortgl::glUniform1fvARB, "glUniform1fvARB");
+    fetch(vortgl::glUniform1ivARB, "glUniform1ivARB");
+    fetch(vortgl::glUniform2fvARB, "glUniform2fvARB");
+    fetch(vortgl::glUniform2fARB, "glUniform2fARB");
+    fetch(vortgl::glUniform3fARB, "glUniform3fARB");
+    fetch(vortgl::glUniform4fARB, "glUniform4fARB");
+    fetch(vortgl::glGenFramebuffers, "glGenFramebuffers");
+    fetch(vortgl::glBindFramebuffer, "glBindFramebuffer");
+    fetch(vortgl::glFramebufferTexture2D, "glFramebufferTexture2D");
+    fetch(vortgl::glFramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    fetch(vortgl::glCheckFramebufferStatus, "glCheckFramebufferStatus");
+    fetch(vortgl::glGenRenderbuffers, "glGenRenderbuffers");
+    fetch(vortgl::glBindRenderbuffer, "glBindRenderbuffer");
+    fetch(vortgl::glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+    fetch(vortgl::glBlitFramebuffer, "glBlitFramebuffer");
+    fetch(vortgl::glGenSamplers, "glGenSamplers");
+    fetch(vortgl::glBindSampler, "glBindSampler");
+    fetch(vortgl::glSamplerParameteri, "glSamplerParameteri");
+    return allFetched(vortgl::glUniform1fvARB, vortgl::glUniform1ivARB, vortgl::glUniform2fvARB, vortgl::glUniform2fARB, vortgl::glUniform3fARB, vortgl::glUniform4fARB,
+                      vortgl::glGenFramebuffers, vortgl::glBindFramebuffer, vortgl::glFramebufferTexture2D,
+                      vortgl::glFramebufferRenderbuffer, vortgl::glCheckFramebufferStatus,
+                      vortgl::glGenRenderbuffers, vortgl::glBindRenderbuffer,
+                      vortgl::glRenderbufferStorageMultisample, vortgl::glBlitFramebuffer, vortgl::glGenSamplers,
+                      vortgl::glBindSampler, vortgl::glSamplerParameteri);
+}
+
+void vortChooseDrawing(int reference)
+{
+    int capable = vortFetchFramebufferEntryPoints();
+    vortFastDrawing = capable && !reference;
 }

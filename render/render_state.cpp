@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "render/caps.h"
+#include "render/render_target.h"
 #include "render/view.h"
 
 #include <GL/gl.h>
@@ -135,7 +136,7 @@ void vortResetState(const float *colour)
         glEnable(GL_MULTISAMPLE);
     if (colour)
         vortClear(colour);
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
 }
 
 void vortResetStateQuick(const float *colour)
@@ -148,7 +149,7 @@ void vortResetStateQuick(const float *colour)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (colour)
         vortClear(colour);
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
 }
 
 void vortClear(const float *colour)
@@ -156,7 +157,7 @@ void vortClear(const float *colour)
     vortSetViewport();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vortClearTarget(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (colour == vortBlack)
         return;
     vortPushState();

@@ -1,6 +1,7 @@
 // The flag word every drawing routine takes, its render-state presets, and the two state resets.
 // Relies on the entry points and vortHasCubeMap of caps.h and on the viewport rule of view.h.
 #pragma once
+#include "render/render_target.h"
 
 struct Texture;
 
@@ -43,7 +44,8 @@ constexpr unsigned VORT_RENDER_STATE_MASK = 0x702CBFC0;
 // Opaque black. vortClear recognises it by its address.
 extern const float vortBlack[4];
 // Where the picture is drawn: null for the letterboxed window picture, else the render texture
-// whose used area is the viewport.
+// whose used area is the viewport. Set it through vortSetRenderTarget (render_target.h), which
+// also binds the texture's framebuffer when it has one.
 extern Texture *vortRenderTarget;
 
 // Culling, depth, blending, alpha test, shading and stencil from the render-state bits of flags.
@@ -55,7 +57,8 @@ void vortResetState(const float *colour);
 // The short reset the scenes run before drawing. A stencil pass stays on: only the full reset
 // ends it.
 void vortResetStateQuick(const float *colour);
-// Clears the whole frame buffer and, unless colour is vortBlack itself, adds colour over the picture.
+// Clears the whole frame buffer (of a texture target drawn into directly, its used area) and,
+// unless colour is vortBlack itself, adds colour over the picture.
 void vortClear(const float *colour);
 // Texturing off on units 3 to 0; unit 0 stays selected.
 void vortDisableTextures();

@@ -1,8 +1,10 @@
 // The shadow pass and the shadow projection. The pass draws into the lower-left corner of the back
-// buffer and copies the depth out, like every render-to-texture of the engine.
+// buffer and copies the depth out, like every render-to-texture of the engine, or, where that
+// cannot give the whole map or on the fast path, straight into the depth texture.
 #include "shader/shadow.h"
 
 #include "render/caps.h"
+#include "app/display.h"
 #include "render/render_state.h"
 
 #include <GL/gl.h>
@@ -29,12 +31,24 @@ static void setLightMatrices(const Camera &light, float aspect, DepthTexture *de
     glGetFloatv(GL_PROJECTION_MATRIX, depth->lightProjection);
 }
 
+// Whether the pass draws into the depth texture through a framebuffer of its own: on the fast
+// path, and wherever copying from the back buffer cannot give the whole map (a window smaller
+// than the map, or a multisampled one).
+static bool drawsDirectly(const DepthTexture *depth)
+{
+    return vortFastDrawing || vortScreenWidth < depth->width || vortScreenHeight < depth->height ||
+           vortWindowSamples() > 1;
+}
+
 void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, float ta, float t, int c, int d,
                     DepthTexture *depth)
 {
     vortResetStateQuick(vortBlack);
     shadowTarget = Texture{0, 1.0f, 1.0f, 1.0f, depth->width, depth->height, 0};
-    vortRenderTarget = &shadowTarget;
+    static bool direct = false;
+    if (!direct && drawsDirectly(depth))
+        direct = vortMakeDepthTarget(&shadowTarget, depth->name);
+    vortSetRenderTarget(&shadowTarget);
     vortSetViewport();
     setLightMatrices(light, aspect, depth);
 
@@ -48,7 +62,10 @@ void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, f
 
     vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
     glBindTexture(GL_TEXTURE_2D, depth->name);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, depth->width, depth->height);
+    if (!vortResolveTarget(&shadowTarget))
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, depth->width, depth->height);
+    // Drawing goes back to the window, so that the next clear is the window's, not the map's.
+    vortSetRenderTarget(nullptr);
 
     vortDisableTextures();
     glDisable(GL_POLYGON_OFFSET_FILL);

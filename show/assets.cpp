@@ -3,10 +3,13 @@
 #include "show/assets.h"
 
 #include "app/errors.h"
+#include "app/startup.h"
+#include "effects/glow.h"
 
 #include "geometry/primitives.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "shader/program.h"
 #include "video/video_clip.h"
 
@@ -15,6 +18,7 @@
 int progHeat = 0;
 int progSharpen = 0;
 int progDepth = 0;
+int progPost = 0;
 Texture *texScreen = nullptr;
 TextureChain *glowChain = nullptr;
 SpriteSheet *particleSheet = nullptr;
@@ -37,15 +41,48 @@ Texture *texVideoMip = nullptr;
 Texture *texVideo = nullptr;
 VideoClip *videoClips[SHOW_CLIP_COUNT] = {};
 
+// A program from a vertex and a fragment file; the fast drawing path's own programs are built only
+// when it runs, and the fused screen pass takes the sharpen filter from its file (inner).
 struct ProgramFile {
     int *slot;
     const char *name, *vertex, *fragment;
+    bool fastOnly;
+    const char *inner;
 };
 static const ProgramFile PROGRAMS[] = {
-    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs"},
-    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs"},
-    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs"},
+    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs", false, nullptr},
+    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", false, nullptr},
+    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", false, nullptr},
+    {&progPost, "post", "glsl/screen.vs", "glsl/post.fs", true, "glsl/sharpen.fs"},
+    {&vortGlowBlurProgram, "glow_blur", "glsl/screen.vs", "glsl/glow_blur.fs", true, nullptr},
+    {&vortGlowAddProgram, "glow_add", "glsl/screen.vs", "glsl/glow_add.fs", true, nullptr},
 };
+
+static int loadProgram(const ProgramFile &program)
+{
+    if (program.inner)
+        return vortLoadProgramWrapping(program.name, program.vertex, program.inner, "sharpenFilter", program.fragment);
+    return vortLoadProgram(program.name, program.vertex, program.fragment);
+}
+
+static bool programUsed(const ProgramFile &program)
+{
+    return !program.fastOnly || vortFastDrawing;
+}
+
+// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and
+// each glow level straight into its texture; without framebuffers it falls back to copying.
+static void makeRenderTargets()
+{
+    if (!vortFastDrawing)
+        return;
+    int samples = vortAntiAlias ? vortWindowSamples() : 0;
+    int complete = vortMakeRenderTarget(texScreen, 1, samples);
+    for (int i = 0; i < glowChain->count; i++)
+        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0);
+    if (!complete)
+        vortFastDrawing = 0;
+}
 
 struct ImageFile {
     Texture **slot;
@@ -97,9 +134,11 @@ void loadShowAssets()
 {
     vortInitGlsl();
     for (const ProgramFile &program : PROGRAMS)
-        *program.slot = vortLoadProgram(program.name, program.vertex, program.fragment);
+        if (programUsed(program))
+            *program.slot = loadProgram(program);
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
+    makeRenderTargets();
     particleSheet = vortLoadSpriteSheet(SHEET_COLOUR, SHEET_ALPHA, nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
         *image.slot = vortLoadTexture(image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
@@ -126,10 +165,12 @@ static int reloadPrograms(const char *path)
 {
     int replaced = 0;
     for (const ProgramFile &program : PROGRAMS) {
-        if (!samePath(path, program.vertex) && !samePath(path, program.fragment))
+        bool made = samePath(path, program.vertex) || samePath(path, program.fragment) ||
+                    (program.inner && samePath(path, program.inner));
+        if (!made || !programUsed(program))
             continue;
         int failures = vortFatalCount;
-        int handle = vortLoadProgram(program.name, program.vertex, program.fragment);
+        int handle = loadProgram(program);
         if (vortFatalCount == failures) {
             *program.slot = handle;
             replaced++;

@@ -16,9 +16,15 @@ constexpr int SHOW_CLIP_COUNT = 12;
 extern int progHeat;
 extern int progSharpen;
 extern int progDepth;
+// The fast drawing path's sharpen, colour split and vignette in one program (0 on the reference
+// path).
+extern int progPost;
 
+// Full-screen texture: the frame target of the fast drawing path, which draws the scene into it
+// and the screen passes from it into the glow chain's first level.
 extern Texture *texScreen;
-// Full-screen texture and its halved copies: the director's frame target (level 0) and the glow.
+// Full-screen texture and its halved copies: the reference path's frame target (level 0) and the
+// glow.
 extern TextureChain *glowChain;
 // The fire and smoke sprite cells: 8 columns of animation, 8 rows of variants.
 extern SpriteSheet *particleSheet;

@@ -56,7 +56,7 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
         vortShadowPass(drawHelicopterScene, helicopterLightCamera(), 1.0f, ta, t, c, d, texShadowDepth);
     if (!(flags & SCENE_PREPARED)) {
         vortResetStateQuick(vortBlack);
-        vortRenderTarget = target;
+        vortSetRenderTarget(target);
         vortFillScreen(sceneSkyColour, 0);
     }
 

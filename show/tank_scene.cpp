@@ -67,7 +67,7 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
         vortShadowPass(drawTankScene, tankLightCamera(ta), 1.0f, ta, t, c, d, texShadowDepth);
     if (!(flags & SCENE_PREPARED)) {
         vortResetStateQuick(vortBlack);
-        vortRenderTarget = target;
+        vortSetRenderTarget(target);
         vortFillScreen(fog, 0);
     }
 

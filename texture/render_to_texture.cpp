@@ -1,9 +1,10 @@
 // Render-to-texture: the picture is drawn into the lower-left corner of the back buffer and copied
-// into the target. Also CPU uploads with a box-filtered chain, and depth textures.
+// into the target, unless the target has a framebuffer of its own (render_target.h). Also CPU uploads with a box-filtered chain, and depth textures.
 #include "texture/render_to_texture.h"
 
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "texture/mipmaps.h"
 
 int vortGrabScreen(Texture *texture)
@@ -11,8 +12,13 @@ int vortGrabScreen(Texture *texture)
     vortBindTexture(texture, 0);
     if (!texture)
         return 0;
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, (int)(texture->width * texture->sScale),
-                        (int)(texture->height * texture->tScale));
+    int width = (int)(texture->width * texture->sScale);
+    int height = (int)(texture->height * texture->tScale);
+    // Drawn straight into the texture, or resolved from a multisampled window (which GL cannot
+    // copy from): the picture is in the texture already.
+    if (vortResolveTarget(texture) || vortCopyResolved(texture, width, height))
+        return 0;
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
     return 0;
 }
 

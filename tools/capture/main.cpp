@@ -74,6 +74,7 @@ static void startEngine(const CaptureOptions &options)
     vortSetDefaults();
     vortFullscreen = 0;
     vortAntiAlias = options.antiAlias;
+    vortReferenceDrawing = options.reference;
     vortAspect = captureAspect(options.aspect);
     vortLetterbox = captureLetterbox(options.aspect);
     vortOpenDisplay();

@@ -16,7 +16,7 @@ const char *captureUsage()
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench [--timings FILE.csv]] [--spectrum]\n"
-           "                    [--sheet FILE.png [--every P]]\n"
+           "                    [--sheet FILE.png [--every P]] [--reference]\n"
            "times are in patterns of 16 beats\n";
 }
 
@@ -180,6 +180,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         bool *flag = name == "--antialias" ? &options->antiAlias
                    : name == "--bench"     ? &options->bench
                    : name == "--spectrum"  ? &options->spectrum
+                   : name == "--reference" ? &options->reference
                                            : nullptr;
         if (flag) {
             *flag = true;

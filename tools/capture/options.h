@@ -20,6 +20,8 @@ struct CaptureOptions {
     std::string outVideo;        // --out FILE.mp4 or FILE.mkv
     int crf = 18;                // H.264 quality of a video: 0 (lossless) to 51
     bool bench = false;
+    // Draw through the reference path (every pass on its own, copied from the back buffer).
+    bool reference = false;
     bool spectrum = false;
     std::string sheetPath;       // --sheet FILE.png: one picture of thumbnails instead of frames
     double every = 0.25;         // patterns between the sheet's thumbnails

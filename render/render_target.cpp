@@ -1,0 +1,235 @@
+// Render targets: the table of textures that have framebuffers, the binding that follows
+// vortRenderTarget, and the clears and resolves that keep a texture drawn into directly equal to
+// one copied from the back buffer.
+#include "render/render_target.h"
+
+#include "render/caps.h"
+#include "render/render_state.h"
+#include "render/view.h"
+#include "texture/texture.h"
+
+namespace {
+
+struct RenderTarget {
+    const Texture *texture;
+    GLuint framebuffer; // drawn into: the texture itself, or multisampled buffers
+    GLuint resolve;     // the texture attached, when framebuffer is multisampled or absent
+    bool depth;         // has a depth buffer standing for the window's
+    unsigned clears;    // the window depth clears it has seen
+};
+
+RenderTarget targets[VORT_MAX_RENDER_TARGETS];
+int targetCount = 0;
+RenderTarget *current = nullptr;
+// Depth clears of the back buffer (or of any target standing for it) so far.
+unsigned depthClears = 0;
+
+RenderTarget *find(const Texture *texture)
+{
+    for (int i = 0; i < targetCount; i++)
+        if (targets[i].texture == texture)
+            return &targets[i];
+    return nullptr;
+}
+
+RenderTarget *add(const Texture *texture)
+{
+    if (!vortgl::glGenFramebuffers)
+        return nullptr;
+    RenderTarget *target = find(texture);
+    if (target || targetCount == VORT_MAX_RENDER_TARGETS)
+        return target;
+    target = &targets[targetCount++];
+    // A new depth buffer holds nothing yet: it counts as behind by one clear.
+    *target = RenderTarget{texture, 0, 0, false, depthClears - 1};
+    return target;
+}
+
+GLuint framebufferWith(GLenum attachment, GLuint texture)
+{
+    GLuint framebuffer = 0;
+    vortgl::glGenFramebuffers(1, &framebuffer);
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    vortgl::glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
+    return framebuffer;
+}
+
+GLuint renderbuffer(GLenum format, int samples, int width, int height, GLenum attachment)
+{
+    GLuint buffer = 0;
+    vortgl::glGenRenderbuffers(1, &buffer);
+    vortgl::glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    vortgl::glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    vortgl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    return buffer;
+}
+
+int complete()
+{
+    return vortgl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+GLuint boundFramebuffer()
+{
+    return current ? current->framebuffer : 0;
+}
+
+// The used area of the current target, as vortSetViewport puts it.
+VortRect usedArea()
+{
+    return vortPictureRect();
+}
+
+// Clears mask of the current target, a texture only within its used area.
+void clearCurrent(GLbitfield mask)
+{
+    if (!current) {
+        glClear(mask);
+        return;
+    }
+    VortRect area = usedArea();
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
+    glClear(mask);
+    glPopAttrib();
+}
+
+} // namespace
+
+void vortSetRenderTarget(Texture *texture)
+{
+    vortRenderTarget = texture;
+    RenderTarget *next = texture ? find(texture) : nullptr;
+    if (next && !next->framebuffer)
+        next = nullptr;
+    if (next == current)
+        return;
+    current = next;
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    if (current && current->depth && current->clears != depthClears) {
+        clearCurrent(GL_DEPTH_BUFFER_BIT);
+        current->clears = depthClears;
+    }
+}
+
+int vortMakeRenderTarget(Texture *texture, int depth, int samples)
+{
+    RenderTarget *target = add(texture);
+    if (!target)
+        return 0;
+    GLint format = GL_RGBA8;
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    bool multisampled = samples > 1;
+    GLenum depthFormat = vortWindowDepthFormat();
+    target->depth = depth;
+    if (multisampled) {
+        target->resolve = framebufferWith(GL_COLOR_ATTACHMENT0, texture->name);
+        vortgl::glGenFramebuffers(1, &target->framebuffer);
+        vortgl::glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        renderbuffer(format, samples, texture->width, texture->height, GL_COLOR_ATTACHMENT0);
+    } else {
+        target->framebuffer = framebufferWith(GL_COLOR_ATTACHMENT0, texture->name);
+    }
+    if (depth)
+        renderbuffer(depthFormat, multisampled ? samples : 0, texture->width, texture->height,
+                     depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT);
+    int ok = complete();
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    if (!ok)
+        target->framebuffer = 0;
+    return ok;
+}
+
+int vortMakeDepthTarget(Texture *record, unsigned depthName)
+{
+    RenderTarget *target = add(record);
+    if (!target)
+        return 0;
+    target->depth = true;
+    GLenum format = vortWindowDepthFormat();
+    if (format == GL_DEPTH24_STENCIL8)
+        format = GL_DEPTH_COMPONENT24;
+    glBindTexture(GL_TEXTURE_2D, depthName);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, record->width, record->height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,
+                 nullptr);
+    target->framebuffer = framebufferWith(GL_DEPTH_ATTACHMENT, depthName);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    int ok = complete();
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    if (!ok)
+        target->framebuffer = 0;
+    return ok;
+}
+
+// Blits the lower-left width x height of the bound framebuffer into the resolve framebuffer, and
+// draws on where it drew before.
+static void resolveInto(GLuint resolve, int width, int height)
+{
+    vortgl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
+    vortgl::glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+}
+
+int vortResolveTarget(Texture *texture)
+{
+    if (!current || current->texture != texture)
+        return 0;
+    if (current->resolve) {
+        VortRect area = usedArea();
+        resolveInto(current->resolve, area.width, area.height);
+    }
+    return 1;
+}
+
+// One integer state of the window's framebuffer.
+static GLint windowValue(GLenum name)
+{
+    if (!vortgl::glBindFramebuffer)
+        return 0;
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    return value;
+}
+
+int vortWindowSamples()
+{
+    return windowValue(GL_SAMPLES);
+}
+
+unsigned vortWindowDepthFormat()
+{
+    if (windowValue(GL_STENCIL_BITS) > 0)
+        return GL_DEPTH24_STENCIL8;
+    GLint bits = windowValue(GL_DEPTH_BITS);
+    return bits <= 16 ? GL_DEPTH_COMPONENT16 : bits <= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32;
+}
+
+int vortCopyResolved(Texture *texture, int width, int height)
+{
+    if (current || vortWindowSamples() <= 1)
+        return 0;
+    RenderTarget *target = add(texture);
+    if (!target)
+        return 0;
+    if (!target->resolve) {
+        target->resolve = framebufferWith(GL_COLOR_ATTACHMENT0, texture->name);
+        vortgl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    resolveInto(target->resolve, width, height);
+    return 1;
+}
+
+void vortClearTarget(GLbitfield mask)
+{
+    if (mask & GL_DEPTH_BUFFER_BIT) {
+        depthClears++;
+        if (current)
+            current->clears = depthClears;
+    }
+    clearCurrent(mask);
+}

@@ -1,0 +1,45 @@
+// Where drawing lands: the letterboxed window picture or a texture. Every target is at first the
+// lower-left corner of the back buffer, copied out when done; a texture given a framebuffer here
+// is drawn into directly instead, and its copy becomes a no-op (or a multisample resolve). Relies
+// on the framebuffer entry points of caps.h.
+#pragma once
+#include <GL/gl.h>
+
+struct Texture;
+
+// The most textures that can have framebuffers: the frame, a glow chain and the shadow map.
+constexpr int VORT_MAX_RENDER_TARGETS = 24;
+
+// Makes texture the render target (null: the window picture). Viewports follow vortRenderTarget
+// (view.h); drawing goes into the texture's framebuffer when it has one, else into the back buffer.
+void vortSetRenderTarget(Texture *texture);
+
+// Gives texture a framebuffer that drawing goes into while it is the target. With depth, a depth
+// and stencil buffer that stands for the window's: it is cleared whenever the window's depth is
+// (the copying path draws every target into the one back buffer). samples > 1 draws multisampled
+// and resolves into the texture when it is grabbed. Returns 1 when the framebuffer is complete.
+int vortMakeRenderTarget(Texture *texture, int depth, int samples);
+
+// Gives record (whose size is the depth texture's) a depth-only framebuffer drawing into the GL
+// depth texture depthName, whose image is made anew in the window's depth format. Returns 1 when
+// complete.
+int vortMakeDepthTarget(Texture *record, unsigned depthName);
+
+// 1 when texture is the current target and drawn into directly, so its picture is already in
+// it: a multisampled target is resolved into the texture first.
+int vortResolveTarget(Texture *texture);
+
+// Copies the lower-left width x height of a multisampled window into texture (resolving the
+// samples); 0 when the window is not multisampled and a plain copy does.
+int vortCopyResolved(Texture *texture, int width, int height);
+
+// Samples per pixel of the window's framebuffer (0 without multisampling).
+int vortWindowSamples();
+
+// The sized depth format of the window's depth buffer (with stencil when it has one): depth drawn
+// into a texture's framebuffer in this format gives the window's depth values and polygon offsets.
+unsigned vortWindowDepthFormat();
+
+// Clears mask of the current target: the whole back buffer, or only the used area of a texture
+// drawn into directly (its texels beyond that area keep what the copying path leaves there).
+void vortClearTarget(GLbitfield mask);
