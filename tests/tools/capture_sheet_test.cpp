@@ -235,17 +235,19 @@ static int brightest(const Picture &p, int x0, int y0, int w, int h)
 
 TEST_F(CaptureSheet, ThumbnailsAreTheMomentsCapturedAloneAndScaled)
 {
-    // Across a row boundary, with the fire burning: 12.5 and 12.75 on one row, 13 and 13.25 on the next.
-    const std::vector<std::string> common = {"--mode", "640x360", "--fps", "15", "--preroll", "0.25"};
-    std::vector<std::string> sheetRun = {VORT_CAPTURE, "--sheet", dir + "/sheet.png", "--from", "12.5", "--to",
-                                         "13.5"};
-    sheetRun.insert(sheetRun.end(), common.begin(), common.end());
-    ASSERT_EQ(run(sheetRun), 0) << errors();
+    // Across a row boundary, with the fire burning: 12.5 and 12.75 on one row, 13 and 13.25 on the
+    // next. The sheet draws at its own rate, which the moments alone are given.
+    ASSERT_EQ(run({VORT_CAPTURE, "--sheet", dir + "/sheet.png", "--from", "12.5", "--to", "13.5", "--mode",
+                   "640x360", "--preroll", "0.25"}),
+              0)
+        << errors();
+    char rate[32];
+    snprintf(rate, sizeof rate, "%g", SHEET_FPS);
+    ASSERT_EQ(run({VORT_CAPTURE, "--mode", "640x360", "--aspect", "16:9", "--fps", rate, "--preroll", "0.25",
+                   "--at", "12.5,12.75,13,13.25", "--out", dir + "/alone"}),
+              0)
+        << errors();
     const char *moments[] = {"12.5000", "12.7500", "13.0000", "13.2500"};
-    std::vector<std::string> alone = {VORT_CAPTURE, "--aspect", "16:9", "--at", "12.5,12.75,13,13.25", "--out",
-                                      dir + "/alone"};
-    alone.insert(alone.end(), common.begin(), common.end());
-    ASSERT_EQ(run(alone), 0) << errors();
 
     Picture sheet;
     ASSERT_TRUE(readPicture(dir + "/sheet.png", &sheet));

@@ -360,7 +360,8 @@ int main(int argc, char **argv)
     ContactSheet sheet;
     if (sheeting)
         startSheetCapture(&sheet, options, from, to);
-    std::vector<Frame> frames = sheeting ? planSheetFrames(options, sheet.layout.moments) : planFrames(options, from, to);
+    std::vector<Frame> frames =
+        sheeting ? planSheetFrames(options, sheet.layout.moments) : planFrames(options, from, to);
     long kept = 0;
     for (const Frame &f : frames)
         kept += f.kept;

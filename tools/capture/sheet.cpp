@@ -4,6 +4,7 @@
 
 #include "app/display.h"
 #include "app/hud.h"
+#include "render/render_target.h"
 #include "render/text.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/scale.h"
@@ -187,7 +188,8 @@ static void labelThumbnail(ContactSheet *sheet, const VortFont *font, int k)
     const SheetLayout &layout = sheet->layout;
     int x, y, top = captionTop(layout, k);
     thumbnailCorner(layout, k, &x, &y);
-    fillRect(sheet, x, top, layout.thumbWidth, SHEET_CAPTION_HEIGHT, SECTION_TINTS[captureSectionOf(layout.moments[k])]);
+    Rgb tint = SECTION_TINTS[captureSectionOf(layout.moments[k])];
+    fillRect(sheet, x, top, layout.thumbWidth, SHEET_CAPTION_HEIGHT, tint);
     char text[32];
     snprintf(text, sizeof text, "%g", layout.moments[k]);
     int inset = (SHEET_CAPTION_HEIGHT - vortFontLineHeight(font)) / 2;
@@ -196,6 +198,8 @@ static void labelThumbnail(ContactSheet *sheet, const VortFont *font, int k)
 
 void labelSheet(ContactSheet *sheet, double end)
 {
+    // Text is drawn into the window's back buffer, where frames are read from.
+    vortSetRenderTarget(nullptr);
     int activeUnit;
     vortBeginOverlay(&activeUnit);
     VortFont *font = vortLoadFont(vortOverlayFont, SHEET_FONT_PIXELS);
