@@ -103,7 +103,9 @@ TEST(SheetLayout, OneThumbnailPerSpacingOnePatternPerRow)
             EXPECT_EQ(layout.rowPatterns[layout.rowOf[k]], (int)std::floor(layout.moments[k] + 1e-9));
         }
     }
-    EXPECT_EQ(layoutSheet(0, 37.04, 0.25, 1280, 720).rowPatterns.size(), 38u);
+    SheetLayout whole = layoutSheet(0, 37.04, 0.25, 1280, 720);
+    EXPECT_EQ(whole.rowPatterns.size(), 38u);
+    EXPECT_FALSE(std::signbit(whole.moments[0])) << "the first moment would be captioned -0";
 }
 
 TEST(SheetLayout, ThumbnailsAndCaptionsTileTheSheetWithoutOverlapping)

@@ -47,7 +47,9 @@ SheetLayout layoutSheet(double from, double to, double every, int frameWidth, in
     layout.thumbWidth = std::min(SHEET_THUMB_WIDTH, frameWidth);
     layout.thumbHeight = std::max(1, (int)std::lround((double)layout.thumbWidth * frameHeight / frameWidth));
     layout.columns = std::max(1, (int)std::ceil(1.0 / every - SHEET_EPSILON));
-    for (double k = std::ceil(from / every - SHEET_EPSILON); k * every < to - SHEET_EPSILON; k++) {
+    // From the first multiple at or after from; never -0, which would be captioned "-0".
+    double first = std::max(0.0, std::ceil(from / every - SHEET_EPSILON));
+    for (double k = first; k * every < to - SHEET_EPSILON; k++) {
         double t = k * every;
         int pattern = (int)std::floor(t + SHEET_EPSILON);
         if (layout.rowPatterns.empty() || layout.rowPatterns.back() != pattern)
@@ -134,8 +136,8 @@ FrameReceiver sheetReceiver(ContactSheet *sheet)
 }
 
 // Draws a line of text white on black in the back buffer's top-left corner and blends it into the
-// sheet at (x, y) in SHEET_TEXT, clipped to maxWidth.
-static void drawLabel(ContactSheet *sheet, const VortFont *font, const std::string &text, int x, int y,
+// sheet at (x, y) in SHEET_TEXT, clipped to maxWidth and to the back buffer's width.
+static void drawPiece(ContactSheet *sheet, const VortFont *font, const std::string &text, int x, int y,
                       int maxWidth)
 {
     int w = std::min({vortTextWidth(font, text.c_str()) + 1, maxWidth, vortScreenWidth});
@@ -162,6 +164,24 @@ static void drawLabel(ContactSheet *sheet, const VortFont *font, const std::stri
             for (int c = 0; c < 3; c++)
                 p[c] = (unsigned char)std::lround(p[c] + (text[c] - p[c]) * a);
         }
+}
+
+// A line of text at (x, y), clipped to maxWidth; a line wider than the frames is drawn a piece at
+// a time, each as wide as the back buffer holds.
+static void drawLabel(ContactSheet *sheet, const VortFont *font, const std::string &text, int x, int y,
+                      int maxWidth)
+{
+    size_t start = 0;
+    int offset = 0;
+    while (start < text.size() && offset < maxWidth) {
+        size_t end = start + 1;
+        while (end < text.size() && vortTextWidth(font, text.substr(start, end + 1 - start).c_str()) < vortScreenWidth)
+            end++;
+        std::string piece = text.substr(start, end - start);
+        drawPiece(sheet, font, piece, x + offset, y, maxWidth - offset);
+        offset += vortTextWidth(font, piece.c_str());
+        start = end;
+    }
 }
 
 // A row's header: its pattern, then every section its thumbnails fall in.
