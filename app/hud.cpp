@@ -119,14 +119,12 @@ void vortEndOverlay(int activeUnit)
     vortgl::glActiveTextureARB(activeUnit);
 }
 
-void vortDrawHud()
+void vortDrawHud(float position)
 {
     int framesPerSecond = vortHudCountFrame();
     if (!vortHudOn)
         return;
-    // Frozen, the clock would sleep again to report the position it holds; the overlay reads it.
     bool frozen = vortFreezeTime != 0.0f;
-    float position = frozen ? vortFreezeTime : vortMusicTime();
     int activeUnit;
     vortBeginOverlay(&activeUnit);
     if (!fontTried) {

@@ -20,8 +20,10 @@ std::string vortHudText(float position, bool frozen, int framesPerSecond, float 
 int vortHudCountFrame();
 
 // Counts the frame just drawn towards the frame rate and, when the overlay is on, draws it over
-// the window picture, leaving the GL state as it found it. The font is read at the first use.
-void vortDrawHud();
+// the window picture, leaving the GL state as it found it. `position` is the one the frame was
+// drawn at: the clock may have moved on, or wrapped at the loop's end, while it was drawn. The
+// font is read at the first use.
+void vortDrawHud(float position);
 
 // Saves the GL state an overlay changes and sets up drawing over the whole window in pixels from
 // its top-left corner: blended, no depth test, texturing only on unit 0 (off until enabled).

@@ -1,5 +1,6 @@
 // Entry point of the show: the command line, then the whole life cycle.
 #include "app/options.h"
+#include "app/setup_dialog.h"
 #include "app/startup.h"
 
 #include <cstdio>
@@ -17,6 +18,11 @@ int main(int argc, char **argv)
         fputs(vortUsage(), stdout);
         return 0;
     }
+    vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
     vortEnterExecutableFolder();
+    if (!vortPositionsInMusic(options, &error)) {
+        fprintf(stderr, "vort: %s\n%s", error.c_str(), vortUsage());
+        return 2;
+    }
     return vortRunShow(options);
 }

@@ -1,6 +1,7 @@
 // Display-mode and aspect spellings shared by vort's and vort-capture's command lines.
 #include "app/mode_options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -33,4 +34,22 @@ float vortAspectValue(int aspect)
 float vortAspectLetterbox(int aspect)
 {
     return (float)((double)vortAspectValue(aspect) / (16.0 / 9.0));
+}
+
+int vortAspectOfMode(int width, int height)
+{
+    for (int i = 0; i < VORT_ASPECT_COUNT; i++)
+        if (std::fabs((double)width / height / vortAspectValue(i) - 1.0) < 0.01)
+            return i;
+    return -1;
+}
+
+std::string vortModeRefusal(const char *option, const char *text)
+{
+    return std::string(option) + " needs WxH with sides from 16 to 65536, not " + text;
+}
+
+std::string vortAspectRefusal(const char *text)
+{
+    return std::string("--aspect is 4:3, 16:10 or 16:9, not ") + text;
 }

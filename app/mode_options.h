@@ -2,6 +2,8 @@
 // "4:3", "16:10" or "16:9", numbered as the setup dialog numbers them.
 #pragma once
 
+#include <string>
+
 constexpr int VORT_ASPECT_COUNT = 3;
 // The aspect the author's preview opens with: 16:9.
 constexpr int VORT_ASPECT_WIDE = 2;
@@ -15,3 +17,10 @@ int vortParseAspectName(const char *text);
 // covers, computed as the dialog computes them.
 float vortAspectValue(int aspect);
 float vortAspectLetterbox(int aspect);
+// The aspect number whose monitor shape is the mode's own (square pixels), within 1%; -1 when the
+// mode is none of the three.
+int vortAspectOfMode(int width, int height);
+
+// Why a value was refused, in the words both command lines use.
+std::string vortModeRefusal(const char *option, const char *text);
+std::string vortAspectRefusal(const char *text);

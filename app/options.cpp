@@ -50,13 +50,13 @@ static bool applyValue(const std::string &name, const char *value, VortOptions *
     if (name == "--windowed") {
         options->windowed = vortParseModeText(value, &options->width, &options->height);
         if (!options->windowed)
-            *error = std::string("--windowed needs WxH with sides from 16 to 65536, not ") + value;
+            *error = vortModeRefusal("--windowed", value);
         return options->windowed;
     }
     if (name == "--aspect") {
         options->aspect = vortParseAspectName(value);
         if (options->aspect < 0)
-            *error = std::string("--aspect is 4:3, 16:10 or 16:9, not ") + value;
+            *error = vortAspectRefusal(value);
         return options->aspect >= 0;
     }
     if (name == "--from") {

@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -167,13 +168,53 @@ static bool displayReachable()
     return true;
 }
 
+void vortRequireDisplay(const char *what)
+{
+    if (displayReachable())
+        return;
+    fprintf(stderr, "vort: no display to show %s on (is DISPLAY set?). To render the show without one, use "
+                    "vort-capture.\n", what);
+    exit(VORT_NO_DISPLAY_STATUS);
+}
+
+// A signal that asks the dialog to end: the window is taken down by the loop, not the handler.
+static volatile sig_atomic_t dialogSignal = 0;
+
+static void signalled(int signal)
+{
+    dialogSignal = signal;
+}
+
+// SDL, started by the display-mode list, turns these signals into quit events that only the
+// show's frame loop reads; while the dialog is up they are the dialog's.
+constexpr int DIALOG_SIGNAL_COUNT = 3;
+constexpr int DIALOG_SIGNALS[DIALOG_SIGNAL_COUNT] = {SIGINT, SIGTERM, SIGHUP};
+
+// A signal the caller ignores (nohup, a background job of a shell) stays ignored.
+static void catchSignals(struct sigaction *previous)
+{
+    struct sigaction action = {};
+    action.sa_handler = signalled;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < DIALOG_SIGNAL_COUNT; i++) {
+        sigaction(DIALOG_SIGNALS[i], nullptr, &previous[i]);
+        if (previous[i].sa_handler != SIG_IGN)
+            sigaction(DIALOG_SIGNALS[i], &action, nullptr);
+    }
+}
+
+static void releaseSignals(const struct sigaction *previous)
+{
+    for (int i = 0; i < DIALOG_SIGNAL_COUNT; i++)
+        sigaction(DIALOG_SIGNALS[i], &previous[i], nullptr);
+}
+
+// How long the dialog waits for an event before it looks at the signals again, in seconds: a
+// signal that lands just before FLTK starts waiting does not wake it.
+constexpr double DIALOG_SIGNAL_POLL = 0.1;
+
 int vortRunSetupDialog()
 {
-    if (!displayReachable()) {
-        fprintf(stderr, "vort: no display to show the setup dialog on (is DISPLAY set?). "
-                        "To render the show without one, use vort-capture.\n");
-        exit(VORT_NO_DISPLAY_STATUS);
-    }
     // FLTK switches the character type locale to the user's when it opens the display; the show's
     // windows keep the one the process started with (it decides how their titles are encoded).
     std::string locale = setlocale(LC_CTYPE, nullptr);
@@ -183,15 +224,20 @@ int vortRunSetupDialog()
     window->show();
     if (vortDialogTemplate101.style & VORT_DIALOG_TOPMOST)
         keepOnTop(window);
-    while (!dialog.ended) {
+    struct sigaction previous[DIALOG_SIGNAL_COUNT];
+    catchSignals(previous);
+    while (!dialog.ended && !dialogSignal) {
         if (!window->shown())
             vortSetupDialogDestroy(&dialog);
         else
-            Fl::wait();
+            Fl::wait(DIALOG_SIGNAL_POLL);
     }
+    releaseSignals(previous);
     window->hide();
     Fl::flush();
     delete window;
+    if (dialogSignal)
+        exit(128 + dialogSignal);
     setlocale(LC_CTYPE, locale.c_str());
     return dialog.result;
 }

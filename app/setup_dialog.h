@@ -5,7 +5,11 @@
 // Exit status of vort when there is no display to show the dialog on.
 constexpr int VORT_NO_DISPLAY_STATUS = 1;
 
+// Exits with VORT_NO_DISPLAY_STATUS when no display can be reached, saying so on standard error
+// and pointing at vort-capture; `what` names what was to be shown on it.
+void vortRequireDisplay(const char *what);
+
 // Runs the dialog modally; 1 when the user pressed Run (the display globals then hold the
-// choice), 0 otherwise. With no display it says so on standard error and exits with
-// VORT_NO_DISPLAY_STATUS.
+// choice), 0 otherwise. A display must be reachable. SIGINT, SIGTERM or SIGHUP while it is up
+// end the process with 128 + the signal.
 int vortRunSetupDialog();

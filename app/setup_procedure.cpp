@@ -102,8 +102,11 @@ static void listModes(VortSetupDialog *dialog, VortModeReader readMode)
             continue;
         accepted++;
         char text[256];
-        snprintf(text, sizeof text, "%s: %d x %d, %d bpp %d Hz", mode.deviceName, mode.width, mode.height,
-                 mode.bitsPerPixel, mode.refreshRate);
+        int n = snprintf(text, sizeof text, "%s: %d x %d, %d bpp", mode.deviceName, mode.width, mode.height,
+                         mode.bitsPerPixel);
+        // A rate the display does not report (0) is left out rather than shown as "0 Hz".
+        if (mode.refreshRate > 0 && n > 0 && n < (int)sizeof text)
+            snprintf(text + n, sizeof text - n, " %d Hz", mode.refreshRate);
         int index = vortListAdd(modes, text);
         if (index < 0)
             vortFatal("Error 5127");

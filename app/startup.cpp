@@ -17,6 +17,7 @@
 #include "texture/image_loading.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -102,7 +103,7 @@ void vortDrawAuthorFrame()
 {
     vortWatchPoll(reloadShowFile);
     drawShowFrame();
-    vortDrawHud();
+    vortDrawHud(showPrevTime);
 }
 
 // The run-time folders whose files the show is made from.
@@ -137,6 +138,27 @@ int vortRunShow(const VortOptions &options)
     vortMusicStop();
     vortCloseWindow();
     return 0;
+}
+
+bool vortPositionsInMusic(const VortOptions &options, std::string *error)
+{
+    if (!options.fromGiven && !options.loop)
+        return true;
+    double length = vortMusicLength(VORT_MUSIC_FILE, VORT_MUSIC_BPM);
+    // The clock counts whole milliseconds: a position within one of the end is the end.
+    double end = length + 1.0 / 1000.0 / 60.0 * VORT_MUSIC_BPM / 16.0;
+    char text[200];
+    if (length <= 0.0)
+        return true;
+    if (options.fromGiven && options.from >= end)
+        snprintf(text, sizeof text, "--from %g is outside the music, which ends at %.3f patterns", options.from, end);
+    else if (options.loop && (options.loopStart >= end || options.loopEnd > end))
+        snprintf(text, sizeof text, "--loop %g:%g is outside the music, which ends at %.3f patterns",
+                 options.loopStart, options.loopEnd, end);
+    else
+        return true;
+    *error = text;
+    return false;
 }
 
 void vortEnterExecutableFolder()

@@ -7,6 +7,7 @@
 #include "app/options.h"
 
 #include <atomic>
+#include <string>
 
 struct Texture;
 
@@ -50,6 +51,10 @@ void vortEnterExecutableFolder();
 // One frame of the show with the author's additions: files changed on disk reloaded before it
 // (when watching), the overlay over it (when on).
 void vortDrawAuthorFrame();
+
+// Refuses a --from or --loop that the music does not reach, in the words vort-capture uses; true
+// when no position lies past the end (or none was given). Reads the track from the working folder.
+bool vortPositionsInMusic(const VortOptions &options, std::string *error);
 
 // The whole life cycle of the show; returns the process status. Default options give the show
 // as the dialog sets it up; the others give the author's preview.

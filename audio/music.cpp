@@ -11,6 +11,9 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 float vortBpm = 0.0f;
 float vortFreezeTime = 0.0f;
@@ -28,6 +31,7 @@ static char *musicData = nullptr;
 constexpr unsigned VORT_MUSIC_MODE_LOOP = VORT_STREAM_LOOP | VORT_STREAM_MEMORY | VORT_STREAM_ACCURATE_SEEK;
 constexpr unsigned VORT_MUSIC_MODE_ONCE = VORT_STREAM_DEFAULT_FORMAT | VORT_STREAM_MEMORY | VORT_STREAM_ACCURATE_SEEK;
 constexpr unsigned VORT_FREEZE_SLEEP_MS = 100;
+constexpr int VORT_MUSIC_RATE = 44100;
 
 void vortMusicInit(float bpm)
 {
@@ -36,9 +40,15 @@ void vortMusicInit(float bpm)
         vortFatal("FMOD: Wrong DLL version!");
     vortSoundSetOutput(VORT_SOUND_OUTPUT_SYSTEM);
     vortSoundSetDriver(VORT_SOUND_DRIVER_DEFAULT);
-    if (!vortSoundInit(44100, 32, VORT_SOUND_ACCURATE_LEVELS)) {
+    if (!vortSoundInit(VORT_MUSIC_RATE, 32, VORT_SOUND_ACCURATE_LEVELS)) {
+        int code = vortSoundError();
         vortSoundClose();
-        vortFatal(vortFmodErrorText(vortSoundError()));
+        // The code's own text names no sound device; the user also needs the way to run without one.
+        if (code == VORT_SOUND_OUTPUT_FAILED)
+            vortFatalf("%s\nNo sound device could be opened. To run without sound, start the program with "
+                       "SDL_AUDIODRIVER=dummy in its environment.", vortFmodErrorText(code));
+        else
+            vortFatal(vortFmodErrorText(code));
     }
     vortSoundSetUnitActive(vortSoundSpectrumUnit(), 1);
 }
@@ -67,6 +77,16 @@ static SoundStream *openMusic(const char *path, int loop)
         musicData = nullptr;
     }
     return stream;
+}
+
+double vortMusicLength(const char *path, float bpm)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> pcm;
+    if (data.empty() || !vortDecodeMp3(data.data(), data.size(), VORT_MUSIC_RATE, &pcm))
+        return 0.0;
+    return pcm.size() / 2.0 / VORT_MUSIC_RATE / 60.0 * bpm / 16.0;
 }
 
 void vortMusicPlay(const char *path, float bpm, int loop)

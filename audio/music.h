@@ -20,6 +20,10 @@ extern int vortMusicChannel;
 extern float *vortSpectrum;
 
 void vortMusicPlay(const char *path, float bpm, int loop);
+// The length in patterns of the track at path, decoded as vortMusicPlay decodes it, for checking
+// positions before anything opens; 0 without a word when it cannot be read or decoded (playing it
+// reports why).
+double vortMusicLength(const char *path, float bpm);
 void vortMusicInit(float bpm);
 float vortMusicTime();
 void vortMusicSeek(float position);

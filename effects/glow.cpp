@@ -1,7 +1,9 @@
 // The glow chain, written level by level through the render target and composited additively.
 // The reference path draws every tap and every level as a pass of its own into the lower-left
-// corner of the back buffer and copies it out; the fast path draws each level, and the composite,
-// as one pass of a program that rounds and saturates each step as those passes store it.
+// corner of the back buffer and copies it out. The fast path draws the taps straight into each
+// level (the fixed-function taps filter and round exactly as the reference's do, which a program
+// does not) and the composite as one pass of a program that rounds and saturates each level as
+// the passes store it.
 #include "effects/glow.h"
 
 #include "render/caps.h"
@@ -13,11 +15,9 @@
 #include <GL/gl.h>
 #include <cmath>
 
-int vortGlowBlurProgram = 0;
 int vortGlowAddProgram = 0;
 
-// The most taps and levels the programs take.
-constexpr int FUSED_TAPS = 16;
+// The most levels the composite program takes.
 constexpr int FUSED_LEVELS = 12;
 
 static GLint uniform(int program, const char *name)
@@ -61,15 +61,7 @@ static void tapColour(int i, int taps, const float *colour, float *out)
         out[k] = i == 0 ? w * colour[k] : w;
 }
 
-// The texture-coordinate shift of tap j of taps, around a circle of radius texels of dest.
-static void tapShift(int j, int taps, float radius, const Texture *dest, float *du, float *dv)
-{
-    float a = 2.0f * (float)M_PI * j / taps;
-    *du = sinf(a) * radius / dest->width;
-    *dv = cosf(a) * radius / dest->height;
-}
-
-// The taps as passes: the first replaces, the others add.
+// The taps as passes around a circle of radius texels of dest: the first replaces, the others add.
 static void drawTapPasses(const Texture *dest, float radius, int taps)
 {
     for (int j = 0; j < taps; j++) {
@@ -79,35 +71,9 @@ static void drawTapPasses(const Texture *dest, float radius, int taps)
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
         }
-        float du, dv;
-        tapShift(j, taps, radius, dest, &du, &dv);
-        drawShiftedQuad(du, dv);
+        float a = 2.0f * (float)M_PI * j / taps;
+        drawShiftedQuad(sinf(a) * radius / dest->width, cosf(a) * radius / dest->height);
     }
-}
-
-// The taps in one pass of the blur program; the first tap covers the level, so no clear.
-static void drawTapsFused(const Texture *source, const Texture *dest, float radius, int taps, const float *tint)
-{
-    int program = vortGlowBlurProgram;
-    float offsets[2 * FUSED_TAPS];
-    for (int j = 0; j < taps; j++) {
-        tapShift(j, taps, radius, dest, &offsets[2 * j], &offsets[2 * j + 1]);
-        offsets[2 * j] *= source->sScale;
-        offsets[2 * j + 1] *= source->tScale;
-    }
-    glDisable(GL_BLEND);
-    vortgl::glUseProgramObjectARB(program);
-    vortgl::glUniform1iARB(uniform(program, "source"), 0);
-    vortgl::glUniform1iARB(uniform(program, "taps"), taps);
-    vortgl::glUniform4fARB(uniform(program, "colour"), tint[0], tint[1], tint[2], tint[3]);
-    vortgl::glUniform2fvARB(uniform(program, "offsets"), taps, offsets);
-    drawShiftedQuad(0.0f, 0.0f);
-    vortgl::glUseProgramObjectARB(0);
-}
-
-static bool blurFused(int taps)
-{
-    return vortFastDrawing && vortGlowBlurProgram && taps <= FUSED_TAPS;
 }
 
 // Writes level i + 1 as the average of taps shifted copies of level i; tint only for level 1.
@@ -117,8 +83,9 @@ static void blurLevel(TextureChain *chain, int i, float radius, int taps, const 
     Texture *dest = &chain->levels[i + 1];
     vortSetRenderTarget(dest);
     vortOrtho(0);
-    bool fused = blurFused(taps);
-    if (!fused) {
+    // The back buffer is cleared so that no trace of the pass is left in the letterbox; a level
+    // drawn into directly needs no clear, since the first tap covers it.
+    if (!vortDrawsDirectly()) {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -127,10 +94,7 @@ static void blurLevel(TextureChain *chain, int i, float radius, int taps, const 
     float tint[4];
     tapColour(i, taps, colour, tint);
     glColor4f(tint[0], tint[1], tint[2], tint[3]);
-    if (fused)
-        drawTapsFused(source, dest, radius, taps, tint);
-    else
-        drawTapPasses(dest, radius, taps);
+    drawTapPasses(dest, radius, taps);
     vortGrabScreen(dest);
 }
 

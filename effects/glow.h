@@ -4,9 +4,8 @@
 
 #include "texture/image_loading.h"
 
-// The fast drawing path's programs (glsl/glow_blur.fs, glsl/glow_add.fs), made by the show's asset
-// loading; while either is 0 its step is drawn pass by pass as on the reference path.
-extern int vortGlowBlurProgram;
+// The fast drawing path's composite program (glsl/glow_add.fs), made by the show's asset loading;
+// while it is 0 the composite is drawn level by level as on the reference path.
 extern int vortGlowAddProgram;
 
 // Grabs the finished frame into level 0, then writes each further level as the average of taps

@@ -7,7 +7,8 @@
 
 uniform sampler2D splitTex;
 uniform sampler2D vignette;
-// Used fractions of the frame and the vignette textures.
+// Used fractions of the frame and the vignette textures; the frame is stored upside down within
+// its used area, as the window's rows are.
 uniform vec2 frameScale;
 uniform vec2 vignetteScale;
 // Horizontal scale of the copies, vertical scale of the blue one, shift of green (+) and red (-).
@@ -29,7 +30,8 @@ vec4 splitCopy(vec2 scale, float shift, vec4 colour)
     vec2 p = (picture - vec2(shift, 0.0)) / scale;
     if (abs(p.x) > 1.0 || abs(p.y) > 1.0)
         return vec4(0.0);
-    return stored(texture2D(splitTex, (p * 0.5 + 0.5) * frameScale) * colour);
+    vec2 uv = (p * 0.5 + 0.5) * frameScale;
+    return stored(texture2D(splitTex, vec2(uv.x, frameScale.y - uv.y)) * colour);
 }
 
 void main()

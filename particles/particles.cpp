@@ -12,9 +12,11 @@
 #include "render/render_state.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 SortPair vortSortPairs[VORT_SORT_PAIRS];
 static SortPair pingPong[VORT_SORT_PAIRS];
@@ -107,6 +109,15 @@ static const GLuint *identityIndices(BatchTables *tables, int count)
     return tables->indices;
 }
 
+// How big a sprite's cell looks: the eye, the unit view axis, picture pixels per world unit at
+// depth 1 and the texels across a cell.
+struct SpriteView {
+    float eye[3];
+    float forward[3];
+    float pixelsPerUnit;
+    float cellTexels;
+};
+
 // What every batch shares: the caller's arrays, the camera axes, the scales and flags.
 struct ParticleCall {
     const float *positions;
@@ -124,6 +135,8 @@ struct ParticleCall {
     const SpriteSheet *sheet;
     const float *fades;
     const int *variants;
+    // On the fast path: sprites are trimmed to what their cells can show.
+    const SpriteView *view;
 };
 
 // The vertex arrays of one batch: 4 vertices per particle.
@@ -222,6 +235,120 @@ static inline int remainder(int a, int b)
     return (a < b && a > -b) ? a : a % b;
 }
 
+// ---- trimmed sprites: the part of a cell whose alpha can reach a fragment ----
+
+// A rectangle of a cell in cell units (0..1 across), empty when a0 > a1.
+struct CellArea {
+    float a0, b0, a1, b1;
+};
+
+constexpr int TRIM_LEVELS = 16;
+
+// Per mip level and cell, the texels of nonzero alpha at that level or any finer one, grown by the
+// one texel a linear filter reaches: outside it every level the filter can use reads alpha 0.
+static struct {
+    unsigned texture = 0;
+    int columns = 0, rows = 0, levels = 0;
+    CellArea *areas = nullptr; // levels x rows x columns
+} trim;
+
+static const CellArea FULL_CELL = {0.0f, 0.0f, 1.0f, 1.0f};
+
+static CellArea unite(CellArea x, CellArea y)
+{
+    if (x.a0 > x.a1)
+        return y;
+    if (y.a0 > y.a1)
+        return x;
+    return CellArea{std::min(x.a0, y.a0), std::min(x.b0, y.b0), std::max(x.a1, y.a1), std::max(x.b1, y.b1)};
+}
+
+// The lit part of cell (column, row) of a w x h alpha image, in cell units.
+static CellArea litArea(const unsigned char *rgba, int w, int column, int row, int cw, int ch)
+{
+    int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+    for (int y = 0; y < ch; y++)
+        for (int x = 0; x < cw; x++)
+            if (rgba[4 * ((size_t)(row * ch + y) * w + column * cw + x) + 3]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0)
+        return CellArea{1.0f, 1.0f, 0.0f, 0.0f};
+    auto cell = [](int texel, int size) { return std::min(1.0f, std::max(0.0f, (float)texel / size)); };
+    return CellArea{cell(x0 - 1, cw), cell(y0 - 1, ch), cell(x1 + 2, cw), cell(y1 + 2, ch)};
+}
+
+// Reads the sheet's mip levels back once (again after vortForgetSpriteTrim) and fills the table.
+static void fillTrim(const SpriteSheet *sheet)
+{
+    const Texture *texture = sheet->texture;
+    if (trim.texture == texture->name && trim.columns == sheet->columns && trim.rows == sheet->rows)
+        return;
+    int cells = sheet->columns * sheet->rows;
+    free(trim.areas);
+    trim.areas = (CellArea *)malloc(sizeof(CellArea) * TRIM_LEVELS * cells);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    int levels = 0;
+    for (int w = texture->width, h = texture->height; levels < TRIM_LEVELS; levels++) {
+        int cw = w / sheet->columns, ch = h / sheet->rows;
+        std::vector<unsigned char> rgba((size_t)w * h * 4);
+        glGetTexImage(GL_TEXTURE_2D, levels, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (int c = 0; c < cells; c++) {
+            CellArea *area = &trim.areas[levels * cells + c];
+            // A cell of fewer than two texels a side is all filter footprint.
+            *area = (cw < 2 || ch < 2) ? FULL_CELL
+                                       : litArea(rgba.data(), w, c % sheet->columns, c / sheet->columns, cw, ch);
+            if (levels > 0)
+                *area = unite(*area, area[-cells]);
+        }
+        if (w == 1 && h == 1)
+            break;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    trim.texture = texture->name;
+    trim.columns = sheet->columns;
+    trim.rows = sheet->rows;
+    trim.levels = std::min(levels + 1, TRIM_LEVELS);
+}
+
+void vortForgetSpriteTrim()
+{
+    trim.texture = 0;
+}
+
+// What a sprite of half-diagonal size at P covers of its cells, from the mip level its screen size
+// lets the filter reach (one level of margin); the whole cell when that cannot be told.
+static CellArea spriteArea(const ParticleCall &call, const SpriteView &view, int p, int cellIndex, int nextIndex)
+{
+    const float size = call.sizes ? call.sizeScale * call.sizes[p] : call.sizeScale;
+    const float *P = call.positions + 3 * p;
+    float depth = 0.0f;
+    for (int k = 0; k < 3; k++)
+        depth += (P[k] - view.eye[k]) * view.forward[k];
+    float pixels = size * 1.41421356f * view.pixelsPerUnit / depth;
+    if (depth <= 0.0f || !(pixels > 0.0f))
+        return FULL_CELL;
+    int level = (int)ceilf(log2f(view.cellTexels / pixels)) + 1;
+    level = std::max(0, std::min(level, trim.levels - 1));
+    const CellArea *areas = trim.areas + level * trim.columns * trim.rows;
+    return unite(areas[cellIndex], areas[nextIndex]);
+}
+
+// Moves the four corners (12 floats) in to the part area of the quad, the quad's own corner order
+// running (0, 0), (1, 0), (1, 1), (0, 1) in cell units.
+static void trimCorners(float *corners, CellArea area)
+{
+    float q[12];
+    memcpy(q, corners, sizeof q);
+    const float at[4][2] = {{area.a0, area.b0}, {area.a1, area.b0}, {area.a1, area.b1}, {area.a0, area.b1}};
+    for (int c = 0; c < 4; c++)
+        for (int k = 0; k < 3; k++)
+            corners[3 * c + k] = q[k] + at[c][0] * (q[3 + k] - q[k]) + at[c][1] * (q[9 + k] - q[k]);
+}
+
 // Sprite quads: two neighbouring columns of the particle's row, cross-faded by the vertex alpha.
 static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int n)
 {
@@ -232,24 +359,36 @@ static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int
     const int rows = call.sheet->rows;
     const float cw = 1.0f / columns;
     const float rh = 1.0f / rows;
+    int kept = 0;
     for (int j = 0; j < n; j++) {
         int p = order[j];
-        quadCorners(call, spriteTables, p, arrays.vertices + 12 * j);
         float f = columns * call.fades[p];
         int whole = (int)f;
         // f - trunc(f) is exactly fmod(f, 1); the remainders skip the division when in range.
         float w = f - (float)whole;
         int m = remainder(whole, columns);
         int next = m + 1 == columns ? 0 : m + 1;
-        float v = remainder(call.variants[p], rows) * rh;
-        setCellCoordinates(arrays.texcoords[0] + 8 * j, m * cw, v, cw, rh);
-        setCellCoordinates(arrays.texcoords[1] + 8 * j, next * cw, v, cw, rh);
+        int row = remainder(call.variants[p], rows);
+        CellArea area = FULL_CELL;
+        if (call.view) {
+            area = spriteArea(call, *call.view, p, row * columns + m, row * columns + next);
+            if (!(area.a0 < area.a1 && area.b0 < area.b1))
+                continue;
+        }
+        float *corners = arrays.vertices + 12 * kept;
+        quadCorners(call, spriteTables, p, corners);
+        if (call.view)
+            trimCorners(corners, area);
+        float v = row * rh + area.b0 * rh, width = (area.a1 - area.a0) * cw, height = (area.b1 - area.b0) * rh;
+        setCellCoordinates(arrays.texcoords[0] + 8 * kept, m * cw + area.a0 * cw, v, width, height);
+        setCellCoordinates(arrays.texcoords[1] + 8 * kept, next * cw + area.a0 * cw, v, width, height);
         float rgba[4];
         tint(call, p, 3, rgba);
         rgba[3] = 1.0f - w;
-        setQuadColours(arrays.colours + 16 * j, rgba);
+        setQuadColours(arrays.colours + 16 * kept, rgba);
+        kept++;
     }
-    drawBatch(&spriteTables, arrays, n);
+    drawBatch(&spriteTables, arrays, kept);
     vortTempFree(mark);
 }
 
@@ -372,6 +511,26 @@ static void drawParticleCall(ParticleCall &call, int count, const Camera *camera
     vortTempFree(mark);
 }
 
+// The sheet's trim table and how the camera shows its cells in the current picture.
+static SpriteView spriteView(const SpriteSheet *sheet, const Camera *camera)
+{
+    fillTrim(sheet);
+    SpriteView view;
+    float length = 0.0f;
+    for (int k = 0; k < 3; k++) {
+        view.eye[k] = camera->eye[k];
+        view.forward[k] = camera->target[k] - camera->eye[k];
+        length += view.forward[k] * view.forward[k];
+    }
+    for (float &axis : view.forward)
+        axis /= sqrtf(length);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    view.pixelsPerUnit = 0.5f * viewport[3] / tanf(camera->fov * (float)M_PI / 360.0f);
+    view.cellTexels = (float)std::max(sheet->texture->width / sheet->columns, sheet->texture->height / sheet->rows);
+    return view;
+}
+
 void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const float *normals,
                              const float *rotations, const float *sizes, const float *colours, int count,
                              const Camera *camera, const float *fades, const int *variants, float sizeScale,
@@ -381,8 +540,12 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
         vortFatal("give me fadebuf and pnumbuf dipshit!");
         return;
     }
+    SpriteView view;
+    bool trimmed = vortFastDrawing && sheet->columns > 0 && sheet->rows > 0;
+    if (trimmed)
+        view = spriteView(sheet, camera);
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
-                         flags, sheet->texture, sheet, fades, variants};
+                         flags, sheet->texture, sheet, fades, variants, trimmed ? &view : nullptr};
     drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch);
 }
 
@@ -391,6 +554,6 @@ void vortDrawParticles(Texture *texture, const float *positions, const float *no
                        float sizeScale, float colourScale, int flags, unsigned renderFlags)
 {
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
-                         flags, texture, nullptr, nullptr, nullptr};
+                         flags, texture, nullptr, nullptr, nullptr, nullptr};
     drawParticleCall(call, count, camera, renderFlags, vortBindTexture, vortBuildParticleBatch);
 }

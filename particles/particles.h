@@ -51,3 +51,8 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
 void vortDrawParticles(Texture *texture, const float *positions, const float *normals, const float *rotations,
                        const float *sizes, const float *colours, int count, const Camera *camera,
                        float sizeScale, float colourScale, int flags, unsigned renderFlags);
+
+// On the fast drawing path sprites are drawn only over the part of their cells whose alpha can
+// reach a fragment, read once from the sheet's mip levels; call this after the sheet's picture
+// changes so that the parts are read again.
+void vortForgetSpriteTrim();

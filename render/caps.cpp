@@ -29,10 +29,8 @@ PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
 PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
 PFNGLUNIFORM1FVARBPROC glUniform1fvARB = nullptr;
 PFNGLUNIFORM1IVARBPROC glUniform1ivARB = nullptr;
-PFNGLUNIFORM2FVARBPROC glUniform2fvARB = nullptr;
 PFNGLUNIFORM2FARBPROC glUniform2fARB = nullptr;
 PFNGLUNIFORM3FARBPROC glUniform3fARB = nullptr;
-PFNGLUNIFORM4FARBPROC glUniform4fARB = nullptr;
 PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
 PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
 PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
@@ -45,6 +43,7 @@ PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
 PFNGLGENSAMPLERSPROC glGenSamplers = nullptr;
 PFNGLBINDSAMPLERPROC glBindSampler = nullptr;
 PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri = nullptr;
+PFNGLCLIPCONTROLPROC glClipControl = nullptr;
 } // namespace vortgl
 
 int vortHasCubeMap = 0;
@@ -214,14 +213,13 @@ int vortFetchFramebufferEntryPoints()
 {
     const char *extensions = contextExtensions();
     if (!vortExtensionListHas(extensions, "GL_ARB_framebuffer_object") ||
-        !vortExtensionListHas(extensions, "GL_ARB_sampler_objects"))
+        !vortExtensionListHas(extensions, "GL_ARB_sampler_objects") ||
+        !vortExtensionListHas(extensions, "GL_ARB_clip_control"))
         return 0;
     fetch(vortgl::glUniform1fvARB, "glUniform1fvARB");
     fetch(vortgl::glUniform1ivARB, "glUniform1ivARB");
-    fetch(vortgl::glUniform2fvARB, "glUniform2fvARB");
     fetch(vortgl::glUniform2fARB, "glUniform2fARB");
     fetch(vortgl::glUniform3fARB, "glUniform3fARB");
-    fetch(vortgl::glUniform4fARB, "glUniform4fARB");
     fetch(vortgl::glGenFramebuffers, "glGenFramebuffers");
     fetch(vortgl::glBindFramebuffer, "glBindFramebuffer");
     fetch(vortgl::glFramebufferTexture2D, "glFramebufferTexture2D");
@@ -234,12 +232,13 @@ int vortFetchFramebufferEntryPoints()
     fetch(vortgl::glGenSamplers, "glGenSamplers");
     fetch(vortgl::glBindSampler, "glBindSampler");
     fetch(vortgl::glSamplerParameteri, "glSamplerParameteri");
-    return allFetched(vortgl::glUniform1fvARB, vortgl::glUniform1ivARB, vortgl::glUniform2fvARB, vortgl::glUniform2fARB, vortgl::glUniform3fARB, vortgl::glUniform4fARB,
+    fetch(vortgl::glClipControl, "glClipControl");
+    return allFetched(vortgl::glUniform1fvARB, vortgl::glUniform1ivARB, vortgl::glUniform2fARB, vortgl::glUniform3fARB,
                       vortgl::glGenFramebuffers, vortgl::glBindFramebuffer, vortgl::glFramebufferTexture2D,
                       vortgl::glFramebufferRenderbuffer, vortgl::glCheckFramebufferStatus,
                       vortgl::glGenRenderbuffers, vortgl::glBindRenderbuffer,
                       vortgl::glRenderbufferStorageMultisample, vortgl::glBlitFramebuffer, vortgl::glGenSamplers,
-                      vortgl::glBindSampler, vortgl::glSamplerParameteri);
+                      vortgl::glBindSampler, vortgl::glSamplerParameteri, vortgl::glClipControl);
 }
 
 void vortChooseDrawing(int reference)

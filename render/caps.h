@@ -30,10 +30,8 @@ extern PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
 // Fetched by vortChooseDrawing for the fast drawing path; null when the context lacks them.
 extern PFNGLUNIFORM1FVARBPROC glUniform1fvARB;
 extern PFNGLUNIFORM1IVARBPROC glUniform1ivARB;
-extern PFNGLUNIFORM2FVARBPROC glUniform2fvARB;
 extern PFNGLUNIFORM2FARBPROC glUniform2fARB;
 extern PFNGLUNIFORM3FARBPROC glUniform3fARB;
-extern PFNGLUNIFORM4FARBPROC glUniform4fARB;
 extern PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;
 extern PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
 extern PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D;
@@ -46,6 +44,7 @@ extern PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer;
 extern PFNGLGENSAMPLERSPROC glGenSamplers;
 extern PFNGLBINDSAMPLERPROC glBindSampler;
 extern PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri;
+extern PFNGLCLIPCONTROLPROC glClipControl;
 } // namespace vortgl
 
 // 1 once GL_ARB_texture_cube_map has been found.
@@ -83,7 +82,8 @@ void vortInitGlsl();
 // 1 when frames are drawn by the fast path (render targets through framebuffer objects, fused
 // screen passes, trimmed fire sprites), 0 for the reference path that copies from the back buffer.
 extern int vortFastDrawing;
-// Whether the context can draw into textures: framebuffer objects with blits, and sampler objects.
+// Whether the context can draw into textures: framebuffer objects with blits, sampler objects and
+// clip control.
 // Fetches their entry points (1/0).
 int vortFetchFramebufferEntryPoints();
 // Chooses the drawing path once the final window's context is current: the fast one unless the

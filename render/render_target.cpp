@@ -15,6 +15,8 @@ struct RenderTarget {
     GLuint framebuffer; // drawn into: the texture itself, or multisampled buffers
     GLuint resolve;     // the texture attached, when framebuffer is multisampled or absent
     bool depth;         // has a depth buffer standing for the window's
+    bool always;        // drawn into on either path; else only on the fast one
+    bool upsideDown;    // rows stored top first, rasterised as the window's are
     unsigned clears;    // the window depth clears it has seen
 };
 
@@ -41,7 +43,7 @@ RenderTarget *add(const Texture *texture)
         return target;
     target = &targets[targetCount++];
     // A new depth buffer holds nothing yet: it counts as behind by one clear.
-    *target = RenderTarget{texture, 0, 0, false, depthClears - 1};
+    *target = RenderTarget{texture, 0, 0, false, false, false, depthClears - 1};
     return target;
 }
 
@@ -101,23 +103,25 @@ void vortSetRenderTarget(Texture *texture)
 {
     vortRenderTarget = texture;
     RenderTarget *next = texture ? find(texture) : nullptr;
-    if (next && !next->framebuffer)
+    if (next && (!next->framebuffer || !(vortFastDrawing || next->always)))
         next = nullptr;
     if (next == current)
         return;
     current = next;
     vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    vortgl::glClipControl(current && current->upsideDown ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     if (current && current->depth && current->clears != depthClears) {
         clearCurrent(GL_DEPTH_BUFFER_BIT);
         current->clears = depthClears;
     }
 }
 
-int vortMakeRenderTarget(Texture *texture, int depth, int samples)
+int vortMakeRenderTarget(Texture *texture, int depth, int samples, int upsideDown)
 {
     RenderTarget *target = add(texture);
     if (!target)
         return 0;
+    target->upsideDown = upsideDown;
     GLint format = GL_RGBA8;
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
@@ -147,10 +151,11 @@ int vortMakeDepthTarget(Texture *record, unsigned depthName)
     RenderTarget *target = add(record);
     if (!target)
         return 0;
-    target->depth = true;
     GLenum format = vortWindowDepthFormat();
     if (format == GL_DEPTH24_STENCIL8)
         format = GL_DEPTH_COMPONENT24;
+    target->depth = true;
+    target->always = true;
     glBindTexture(GL_TEXTURE_2D, depthName);
     glTexImage2D(GL_TEXTURE_2D, 0, format, record->width, record->height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,
                  nullptr);
@@ -194,6 +199,11 @@ static GLint windowValue(GLenum name)
     glGetIntegerv(name, &value);
     vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
     return value;
+}
+
+int vortDrawsDirectly()
+{
+    return current != nullptr;
 }
 
 int vortWindowSamples()

@@ -14,20 +14,27 @@ constexpr int VORT_MAX_RENDER_TARGETS = 24;
 // (view.h); drawing goes into the texture's framebuffer when it has one, else into the back buffer.
 void vortSetRenderTarget(Texture *texture);
 
-// Gives texture a framebuffer that drawing goes into while it is the target. With depth, a depth
+// Gives texture a framebuffer that drawing goes into while it is the target on the fast path. With depth, a depth
 // and stencil buffer that stands for the window's: it is cleared whenever the window's depth is
 // (the copying path draws every target into the one back buffer). samples > 1 draws multisampled
-// and resolves into the texture when it is grabbed. Returns 1 when the framebuffer is complete.
-int vortMakeRenderTarget(Texture *texture, int depth, int samples);
+// and resolves into the texture when it is grabbed. upsideDown stores the used area's rows top
+// first: the window's buffer is kept that way, and drawing with the same orientation rasterises
+// every edge pixel as the window does; whoever samples the texture mirrors t within the used
+// area. Returns 1 when the framebuffer is complete.
+int vortMakeRenderTarget(Texture *texture, int depth, int samples, int upsideDown);
 
 // Gives record (whose size is the depth texture's) a depth-only framebuffer drawing into the GL
-// depth texture depthName, whose image is made anew in the window's depth format. Returns 1 when
-// complete.
+// depth texture depthName, drawn into on either path while record is the target. The texture is
+// made anew in the window's depth format, so its values and polygon offsets are those a copy from
+// the window gives. Returns 1 when complete.
 int vortMakeDepthTarget(Texture *record, unsigned depthName);
 
 // 1 when texture is the current target and drawn into directly, so its picture is already in
 // it: a multisampled target is resolved into the texture first.
 int vortResolveTarget(Texture *texture);
+
+// 1 when drawing goes straight into the current target's texture rather than the back buffer.
+int vortDrawsDirectly();
 
 // Copies the lower-left width x height of a multisampled window into texture (resolving the
 // samples); 0 when the window is not multisampled and a plain copy does.

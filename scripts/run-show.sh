@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
 # Builds everything and runs the show. With no display, says so and records the whole show headless
-# with vort-capture instead, picture and music, into vort-show.mp4.
+# with vort-capture instead, picture and music, into vort-show.mp4. The build's progress lines go to
+# a log; its errors and warnings reach the terminal.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORT_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh"
+mkdir -p "$build"
+log=$build/build.log
+echo "Building into $build (progress in $log)"
+if ! "$root/scripts/build.sh" >"$log"; then
+  echo "The build failed: its errors are above, the whole log is in $log" >&2
+  exit 1
+fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/vort"
 fi
 out=$root/vort-show.mp4
-echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with"
-echo "vort-capture into $out"
+cat <<TEXT
+No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with vort-capture,
+1280 x 720 at 60 frames per second with its music, into
+  $out
+Without a graphics card this takes half an hour or more; vort-capture says how long once its
+first frames show the pace. For a shorter run, ask for fewer frames or pixels yourself, e.g.:
+  $build/vort-capture --fps 30 --mode 640x360 --out $out
+TEXT
 "$build/vort-capture" --out "$out"
 echo "Done: the show with its music is in $out"

@@ -30,4 +30,4 @@ ln -s "$build/data" "$asan/data"
 cd "$asan"
 ctest --output-on-failure -j"$(nproc)" -LE e2e
 echo "== whole show through vort-capture at 2 frames per second"
-./vort-capture --mode 320x240 --fps 2
+./vort-capture --mode 320x240 --fps 2 --bench

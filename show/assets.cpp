@@ -7,6 +7,7 @@
 #include "effects/glow.h"
 
 #include "geometry/primitives.h"
+#include "particles/particles.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
@@ -54,7 +55,6 @@ static const ProgramFile PROGRAMS[] = {
     {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", false, nullptr},
     {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", false, nullptr},
     {&progPost, "post", "glsl/screen.vs", "glsl/post.fs", true, "glsl/sharpen.fs"},
-    {&vortGlowBlurProgram, "glow_blur", "glsl/screen.vs", "glsl/glow_blur.fs", true, nullptr},
     {&vortGlowAddProgram, "glow_add", "glsl/screen.vs", "glsl/glow_add.fs", true, nullptr},
 };
 
@@ -70,16 +70,17 @@ static bool programUsed(const ProgramFile &program)
     return !program.fastOnly || vortFastDrawing;
 }
 
-// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and
-// each glow level straight into its texture; without framebuffers it falls back to copying.
+// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias, upside
+// down as the window is) and each glow level straight into its texture; without framebuffers it
+// falls back to copying.
 static void makeRenderTargets()
 {
     if (!vortFastDrawing)
         return;
     int samples = vortAntiAlias ? vortWindowSamples() : 0;
-    int complete = vortMakeRenderTarget(texScreen, 1, samples);
+    int complete = vortMakeRenderTarget(texScreen, 1, samples, 1);
     for (int i = 0; i < glowChain->count; i++)
-        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0);
+        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0, 0);
     if (!complete)
         vortFastDrawing = 0;
 }
@@ -185,8 +186,10 @@ static int reloadImages(const char *path)
     for (const ImageFile &image : IMAGES)
         if (samePath(path, image.path))
             replaced += vortReloadTexture(*image.slot, image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f);
-    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA)))
+    if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA))) {
         replaced += vortReloadTexture(particleSheet->texture, SHEET_COLOUR, SHEET_ALPHA, nullptr, 1.0f, 1.0f, 1.0f);
+        vortForgetSpriteTrim();
+    }
     return replaced;
 }
 

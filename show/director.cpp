@@ -175,16 +175,17 @@ static void drawScreenPassesFused(Texture *frame, float t, float stretch)
     glColor4f(dim, dim, dim, dim);
     vortgl::glUseProgramObjectARB(progPost);
     setPostUniforms(frame, t, stretch);
-    // The sharpen polygon maps picture x to (x / (1 + stretch) + 1) / 2 across the frame.
+    // The sharpen polygon maps picture x to (x / (1 + stretch) + 1) / 2 across the frame, and
+    // picture y to the frame's rows, which are stored upside down.
     float s0 = 0.5f - 0.5f / (1.0f + stretch), s1 = 0.5f + 0.5f / (1.0f + stretch);
     glBegin(GL_POLYGON);
-    glTexCoord2f(s0, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(s1, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(s1, 1.0f);
-    glVertex2f(1.0f, 1.0f);
     glTexCoord2f(s0, 1.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(s1, 1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(s1, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(s0, 0.0f);
     glVertex2f(-1.0f, 1.0f);
     glEnd();
     vortgl::glUseProgramObjectARB(0);
@@ -202,11 +203,15 @@ static Texture *frameTarget()
 
 void drawScreenPasses(Texture *target, float t, float stretch)
 {
-    if (vortFastDrawing) {
+    // Under the developer override a missing mask is skipped by the passes; the fused one needs it.
+    if (vortFastDrawing && progPost && texVignette) {
         drawScreenPassesFused(target, t, stretch);
         return;
     }
+    // The passes draw over the copied picture in the glow chain's first level (the same target as
+    // the frame on the reference path).
     vortGrabScreen(target);
+    vortSetRenderTarget(&glowChain->levels[0]);
     drawSharpenPass(target, t, stretch);
     drawColourSplit(target, stretch);
     drawVignette();

@@ -74,7 +74,7 @@ TEST(Hud, PixelsChangeInTheCornerOnlyWhenOn)
     std::vector<unsigned char> before = readFrame();
 
     vortHudOn = 0;
-    vortDrawHud();
+    vortDrawHud(12.0f);
     EXPECT_EQ(readFrame(), before) << "the overlay drew while off";
 
     GLint viewport[4], mode, texture;
@@ -84,7 +84,7 @@ TEST(Hud, PixelsChangeInTheCornerOnlyWhenOn)
     GLboolean blend = glIsEnabled(GL_BLEND);
 
     vortHudOn = 1;
-    vortDrawHud();
+    vortDrawHud(12.0f);
     std::vector<unsigned char> after = readFrame();
     vortHudOn = 0;
 
@@ -111,4 +111,24 @@ TEST(Hud, PixelsChangeInTheCornerOnlyWhenOn)
     EXPECT_EQ(mode, modeAfter);
     EXPECT_EQ(texture, textureAfter);
     EXPECT_EQ(blend, glIsEnabled(GL_BLEND));
+}
+
+// The overlay shows the position the frame was drawn at, whatever the clock says by the time the
+// overlay is drawn (here no music plays, so the clock reads 0).
+TEST(Hud, ShowsThePositionOfTheFrame)
+{
+    openTestContext();
+    vortHudOn = 1;
+    std::vector<unsigned char> shown[3];
+    const float positions[3] = {12.0f, 12.4375f, 12.0f};
+    vortUseVirtualTime(20000);
+    for (int i = 0; i < 3; i++) {
+        vortSetVirtualTicks(20000 + 2000 * i);  // one frame in each last second: the rate reads the same
+        drawBackground();
+        vortDrawHud(positions[i]);
+        shown[i] = readFrame();
+    }
+    vortHudOn = 0;
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_EQ(shown[0], shown[2]);
 }

@@ -135,6 +135,13 @@ TEST_F(SetupDialogTest, ListsAcceptedModesInOrderAndSelectsTheFirst)
     EXPECT_EQ(vortDialogItem(&dialog, VORT_ID_ANTIALIAS)->checked, 0);
 }
 
+TEST_F(SetupDialogTest, AnUnknownRateIsLeftOut)
+{
+    offered = {VortDisplayMode{1024, 768, 32, 0, "Screen"}, mode(800, 600, 32)};
+    openDialog();
+    EXPECT_EQ(itemTexts(&dialog, VORT_ID_MODES), (Texts{"Screen: 1024 x 768, 32 bpp", "Screen: 800 x 600, 32 bpp 60 Hz"}));
+}
+
 TEST_F(SetupDialogTest, TheOverrideListsModesOfAnySize)
 {
     Override on(true);

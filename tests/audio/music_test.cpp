@@ -248,7 +248,11 @@ TEST_F(MusicTest, OutputThatCannotOpenIsReportedOnceUnderTheOverride)
     vortMusicPlay(path.c_str(), 169.0f, 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("FUCK_VORT");
-    EXPECT_EQ(catcher.texts(), std::vector<std::string>{"Error initializing output device."});
+    ASSERT_EQ(catcher.texts().size(), 1u);
+    // The code's own text first, then what it is about and the way to run without a sound card.
+    EXPECT_EQ(catcher.texts()[0].rfind("Error initializing output device.\nNo sound device could be opened.", 0), 0u)
+        << catcher.texts()[0];
+    EXPECT_NE(catcher.texts()[0].find("SDL_AUDIODRIVER=dummy"), std::string::npos);
     EXPECT_EQ(vortMusicStream, nullptr);
     EXPECT_EQ(vortMusicTime(), 0.0f);
 }

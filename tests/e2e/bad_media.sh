@@ -118,10 +118,10 @@ elif [ "$frames" -lt 100 ]; then
 else
   missing=0
   for f in "$build"/glsl/*; do
-    grep -qxF "VORT error: Couldn't find file glsl/${f##*/}" "$work/err" || { echo "FAIL override: glsl/${f##*/} not reported"; missing=1; }
+    grep -qxF "vort-capture: Couldn't find file glsl/${f##*/}" "$work/err" || { echo "FAIL override: glsl/${f##*/} not reported"; missing=1; }
   done
   for f in "$build"/data/*.jpg "$build"/data/*.mpg "$build"/data/Bass2.mp3; do
-    grep -qxF "VORT error: error opening file: data/${f##*/}" "$work/err" || { echo "FAIL override: data/${f##*/} not reported"; missing=1; }
+    grep -qxF "vort-capture: error opening file: data/${f##*/}" "$work/err" || { echo "FAIL override: data/${f##*/} not reported"; missing=1; }
   done
   [ $missing = 0 ] && echo "ok override: $frames frames, every missing file reported" || fail=1
 fi

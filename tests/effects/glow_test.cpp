@@ -3,7 +3,10 @@
 #include "effects/glow.h"
 
 #include "app/startup.h"
+#include "render/caps.h"
+#include "shader/program.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "tests/support/gl_context.h"
 
 #include <GL/gl.h>
@@ -248,5 +251,128 @@ TEST_F(GlowGL, CompositeReplacesThePictureUnlessToldToAdd)
         Pixel p = readPixel(100, 100);  // away from the clamped edge of the 4 x 4 level
         EXPECT_NEAR(p.r, 100, 2);
         EXPECT_NEAR(p.b, flags ? 228 : 100, 2);
+    }
+}
+
+// ---- the fast path's blur into the levels and one-pass composite against the copying passes ----
+
+// Every texel of a level's used area.
+static std::vector<unsigned char> usedArea(const Texture &level)
+{
+    std::vector<unsigned char> pixels((size_t)level.width * level.height * 4);
+    glBindTexture(GL_TEXTURE_2D, level.name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int w = (int)(level.width * level.sScale), h = (int)(level.height * level.tScale);
+    std::vector<unsigned char> used;
+    for (int y = 0; y < h; y++)
+        used.insert(used.end(), pixels.begin() + (size_t)y * level.width * 4,
+                    pixels.begin() + ((size_t)y * level.width + w) * 4);
+    return used;
+}
+
+static int largestDifference(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        largest = std::max(largest, abs(a[i] - b[i]));
+    return a.size() == b.size() ? largest : 256;
+}
+
+// A picture with every value in every channel: noise over smooth ramps, drawn as a slide over the
+// current target.
+static void drawNoisePicture()
+{
+    static Texture noise{0, 1.0f, 1.0f, 1.0f, SIDE, SIDE, VORT_NOMIPMAP};
+    if (!noise.name) {
+        std::vector<unsigned char> pixels;
+        srand(7);
+        for (int y = 0; y < SIDE; y++)
+            for (int x = 0; x < SIDE; x++)
+                for (int c = 0; c < 4; c++)
+                    pixels.push_back((unsigned char)((c == 0 ? x : c == 1 ? y : (x + y) / 2) ^ (rand() & 31)));
+        glGenTextures(1, &noise.name);
+        glBindTexture(GL_TEXTURE_2D, noise.name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SIDE, SIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    vortDrawSlide(&noise, 1.0f, 0);
+}
+
+class FusedGlowGL : public GlowGL {
+protected:
+    void SetUp() override
+    {
+        GlowGL::SetUp();
+        ASSERT_TRUE(vortFetchFramebufferEntryPoints());
+        chain = screenChain();
+        if (!vortGlowAddProgram) {
+            vortInitGlsl();
+            vortGlowAddProgram = vortLoadProgram("glow_add", "glsl/screen.vs", "glsl/glow_add.fs");
+            for (int i = 0; i < chain->count; i++)
+                ASSERT_TRUE(vortMakeRenderTarget(&chain->levels[i], 0, 0, 0));
+        }
+    }
+    void TearDown() override
+    {
+        vortFastDrawing = 0;
+        vortSetRenderTarget(nullptr);
+        GlowGL::TearDown();
+    }
+
+    // Every level's used area after a blur of the noise picture on the chosen path.
+    std::vector<std::vector<unsigned char>> blurred(int fast, int taps, const float *tint)
+    {
+        vortFastDrawing = fast;
+        vortSetRenderTarget(&chain->levels[0]);
+        drawNoisePicture();
+        vortGlowBlur(chain, 0, 2.0f, taps, tint);
+        std::vector<std::vector<unsigned char>> levels;
+        for (int i = 0; i < chain->count; i++)
+            levels.push_back(usedArea(chain->levels[i]));
+        return levels;
+    }
+
+    TextureChain *chain = nullptr;
+};
+
+TEST_F(FusedGlowGL, BlurDrawnIntoTheLevelsGivesTheLevelsCopiedFromTheBackBuffer)
+{
+    const struct {
+        int taps;
+        float tint[4];
+    } cases[] = {
+        {5, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {5, {0.37f, 0.81f, 0.13f, 1.0f}},  // tints short of full strength round at every tap
+        {5, {7.0f, 0.6f, 2.5f, 1.0f}},     // tints above 1 saturate as a vertex colour does
+        {3, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {1, {1.0f, 0.5f, 0.25f, 1.0f}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taps << " taps, tint " << c.tint[0] << " " << c.tint[1] << " "
+                                        << c.tint[2]);
+        auto passes = blurred(0, c.taps, c.tint);
+        auto fused = blurred(1, c.taps, c.tint);
+        for (int i = 0; i < chain->count; i++)
+            EXPECT_LE(largestDifference(passes[i], fused[i]), 1) << "level " << i;
+    }
+}
+
+TEST_F(FusedGlowGL, OnePassCompositeGivesThePictureOfTheLevelPasses)
+{
+    const float tint[4] = {0.9f, 0.7f, 0.4f, 1.0f};
+    blurred(0, 5, tint);
+    for (float level : {0.0f, 0.37f, 0.55f, 1.0f, -0.1f, 1.05f}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        std::vector<unsigned char> pictures[2];
+        for (int fast = 0; fast < 2; fast++) {
+            vortFastDrawing = fast;
+            vortSetRenderTarget(nullptr);
+            vortGlowAdd(chain, 1.0f, level, 0);
+            pictures[fast].resize(SIDE * SIDE * 4);
+            glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, pictures[fast].data());
+        }
+        // The program filters the magnified levels with finer weights than the fixed-function
+        // passes: a level or two apart at most.
+        EXPECT_LE(largestDifference(pictures[0], pictures[1]), 2);
     }
 }

@@ -10,6 +10,7 @@
 #include "tests/support/message_catcher.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 // The show loaded and its music opened on the virtual output, as the capture tool does.
 static void startShow()
@@ -59,6 +60,29 @@ TEST(ShowDirector, FramesKeepTheTimeStepFlashAndLiveVideoAndEndOnTheWindow)
             }
     }
     EXPECT_NE(loadedSlide, texVideo);
+    EXPECT_TRUE(catcher.texts().empty());
+    vortMusicStop();
+}
+
+// With a loop A:B, the first frame once the clock has passed B is the frame of A: drawn at A, with
+// the spectrum of A, and the clock left at A for the frames after it.
+TEST(ShowDirector, TheFrameAfterALoopWrapIsTheFrameOfItsStart)
+{
+    MessageCatcher catcher;
+    startShow();
+    vortMusicLoopStart = 12.0f;
+    vortMusicLoopEnd = 12.5f;
+    vortMusicSeek(12.0f);  // where the wrap puts the clock
+    drawShowFrame();
+    std::vector<float> spectrumAtStart(vortSpectrum, vortSpectrum + 8);
+    frameAt(12.45f);
+    vortMusicSetVirtualPosition(12.55 * 16.0 / VORT_MUSIC_BPM * 60000.0);
+    vortDrawAuthorFrame();
+    EXPECT_FLOAT_EQ(showPrevTime, 12.0f);
+    EXPECT_NEAR(showTimeStep, -0.45f, 1e-3f);  // the clock reads whole milliseconds
+    EXPECT_EQ(std::vector<float>(vortSpectrum, vortSpectrum + 8), spectrumAtStart);
+    EXPECT_FLOAT_EQ(vortMusicTime(), 12.0f);
+    vortMusicLoopStart = vortMusicLoopEnd = 0.0f;
     EXPECT_TRUE(catcher.texts().empty());
     vortMusicStop();
 }

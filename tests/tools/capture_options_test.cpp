@@ -32,6 +32,94 @@ TEST(CaptureOptions, Defaults)
     EXPECT_DOUBLE_EQ(o.preroll, 0.5);
     EXPECT_TRUE(o.at.empty());
     EXPECT_FALSE(o.range || o.bench || o.spectrum || o.antiAlias);
+    EXPECT_EQ(o.outDir, CAPTURE_DEFAULT_DIR);
+}
+
+// Without --out pictures go to the default folder, unless the run only measures or prints.
+TEST(CaptureOptions, DefaultOutput)
+{
+    const struct {
+        const char *line;
+        const char *dir;
+    } cases[] = {
+        {"--at 12.25", CAPTURE_DEFAULT_DIR},
+        {"--from 12 --to 13", CAPTURE_DEFAULT_DIR},
+        {"--out pics --at 1", "pics"},
+        {"--bench", ""},
+        {"--spectrum --at 1", ""},
+        {"--out show.mp4", ""},
+    };
+    for (const auto &c : cases) {
+        CaptureOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(c.line, &o, &error)) << c.line << ": " << error;
+        EXPECT_EQ(o.outDir, c.dir) << c.line;
+    }
+}
+
+// A lone --from runs to the end of the music, a lone --to from the start.
+TEST(CaptureOptions, OneEndOfAStretch)
+{
+    CaptureOptions from, to;
+    std::string error;
+    ASSERT_TRUE(parse("--from 5", &from, &error)) << error;
+    EXPECT_TRUE(from.range && !from.toGiven);
+    EXPECT_DOUBLE_EQ(from.from, 5.0);
+    ASSERT_TRUE(parse("--to 5", &to, &error)) << error;
+    EXPECT_TRUE(to.range && to.toGiven);
+    EXPECT_DOUBLE_EQ(to.from, 0.0);
+    EXPECT_DOUBLE_EQ(to.to, 5.0);
+}
+
+// A video is 1280 x 720 in 16:9 unless told otherwise; without --aspect every capture takes the
+// mode's own shape when it is one of the three (no bars beyond the picture's own), 4:3 otherwise.
+TEST(CaptureOptions, SizeAndAspectDefaults)
+{
+    const struct {
+        const char *line;
+        int width, height, aspect;
+    } cases[] = {
+        {"", 1024, 768, 0},
+        {"--out show.mp4", 1280, 720, 2},
+        {"--out show.mkv --aspect 4:3", 1280, 720, 0},
+        {"--out show.mp4 --mode 1024x768", 1024, 768, 0},
+        {"--mode 1920x1080", 1920, 1080, 2},
+        {"--mode 640x400", 640, 400, 1},
+        {"--mode 1366x768", 1366, 768, 2},
+        {"--mode 500x500", 500, 500, 0},
+        {"--mode 1920x1080 --aspect 16:10", 1920, 1080, 1},
+    };
+    for (const auto &c : cases) {
+        CaptureOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(c.line, &o, &error)) << c.line << ": " << error;
+        EXPECT_EQ(o.width, c.width) << c.line;
+        EXPECT_EQ(o.height, c.height) << c.line;
+        EXPECT_EQ(o.aspect, c.aspect) << c.line;
+    }
+}
+
+// Each refusal names what is allowed.
+TEST(CaptureOptions, RefusalsGiveTheReason)
+{
+    const struct {
+        const char *line, *error;
+    } cases[] = {
+        {"--mode 100", "--mode needs WxH with sides from 16 to 65536, not 100"},
+        {"--aspect 5:4", "--aspect is 4:3, 16:10 or 16:9, not 5:4"},
+        {"--crf 52 --out a.mp4", "--crf is a whole number from 0 (lossless) to 51, not 52"},
+        {"--fps fast", "--fps needs a number, not fast"},
+        {"--at 1,-2", "--at needs positions in patterns, 0 or more, separated by commas, not 1,-2"},
+        {"--mode", "missing value for --mode"},
+        {"--bench --out a.mp4", "--bench measures drawing alone and writes nothing; leave out --out"},
+        {"--bench --out pics", "--bench measures drawing alone and writes nothing; leave out --out"},
+    };
+    for (const auto &c : cases) {
+        CaptureOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.line, &o, &error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+    }
 }
 
 TEST(CaptureOptions, AcceptedForms)
@@ -89,7 +177,7 @@ TEST(CaptureOptions, SheetAndTimings)
     } cases[] = {
         {"--sheet show.png", 1280, 720, 2, 0.25, SHEET_FPS},
         {"--sheet a/b.PNG --every 1 --from 3 --to 9 --fps 30", 1280, 720, 2, 1.0, 30.0},
-        {"--sheet s.png --mode 1024x768 --every 0.0625", 1024, 768, 2, 0.0625, SHEET_FPS},
+        {"--sheet s.png --mode 1024x768 --every 0.0625", 1024, 768, 0, 0.0625, SHEET_FPS},
         {"--sheet s.png --aspect 4:3", 1280, 720, 0, 0.25, SHEET_FPS},
         {"--bench --timings t.csv", 1024, 768, 0, 0.25, 30.0},
     };
@@ -175,4 +263,12 @@ TEST(CaptureProgress, BarShowsFramesPositionRateAndTimeLeft)
     EXPECT_EQ(progressLine(50, 100, 12.5, 2.0),
               "[###############...............] 50/100 frames  pattern 12.50  25.0 fps  2 s left");
     EXPECT_EQ(progressLine(0, 100, 0.0, 0.0), "[..............................] 0/100 frames  pattern 0.00");
+}
+
+TEST(CaptureProgress, EstimateFromTheFirstFrames)
+{
+    EXPECT_EQ(estimateLine(30, 12600, 6.0),
+              "vort-capture: 12600 frames at the pace of the first 30 take about 42 minutes; for a shorter run, "
+              "lower --fps, a smaller --mode or a stretch with --from/--to");
+    EXPECT_NE(estimateLine(100, 110, 55.0).find("about 1 minute;"), std::string::npos);
 }

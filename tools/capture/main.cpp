@@ -27,13 +27,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 static void stderrSink(VortMessageKind kind, const char *text)
 {
-    fprintf(stderr, "VORT %s: %s\n", kind == VORT_MESSAGE_ERROR ? "error" : "warning", text);
+    fprintf(stderr, "vort-capture: %s%s\n", kind == VORT_MESSAGE_ERROR ? "" : "warning: ", text);
 }
 
 static double patternsToMs(double patterns)
@@ -49,16 +51,27 @@ static double msToPatterns(double ms)
 // The video being written, for the ways out that do not come back to main: a fatal error of the
 // engine ends the process through exit(), an interruption through the frame loop.
 static VideoOutput video;
-static volatile sig_atomic_t interrupted = 0;
+// The signal that asked the capture to stop, 0 while none has.
+static volatile sig_atomic_t interruption = 0;
 
 static void abandonAtExit()
 {
     abandonVideo(&video);
 }
 
-static void interrupt(int)
+static void interrupt(int signal)
 {
-    interrupted = 1;
+    interruption = signal;
+}
+
+// Installed before the engine starts, so SDL keeps them instead of turning the signals into quit
+// events that nothing here reads. A signal the caller ignores (nohup, a background job of a shell)
+// stays ignored.
+static void catchInterruptions()
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        if (signal(sig, interrupt) == SIG_IGN)
+            signal(sig, SIG_IGN);
 }
 
 // Everything the show needs before its first frame, with the clock and display made virtual.
@@ -173,7 +186,8 @@ static std::vector<Frame> planFrames(const CaptureOptions &options, double from,
 }
 
 // Frames per second of each show section while benchmarking: the renderer is finished at each
-// section boundary, so every section is timed on its own.
+// section boundary, so every section is timed on its own. Preroll frames belong to no section and
+// count in no figure.
 struct SectionTimes {
     int current = -1;
     double since = 0.0;
@@ -199,13 +213,23 @@ static void enterSection(SectionTimes *times, int section)
     times->since = now;
 }
 
-static void printBench(const SectionTimes &times, long drawn, double seconds, double end)
+// "1 frame", "2 frames".
+static std::string frameCount(long n)
 {
+    return std::to_string(n) + (n == 1 ? " frame" : " frames");
+}
+
+static void printBench(const SectionTimes &times, double end)
+{
+    long drawn = 0;
+    double seconds = 0.0;
+    for (int s = 0; s < SHOW_SECTION_COUNT; s++)
+        drawn += times.frames[s], seconds += times.seconds[s];
     printf("frames: %ld\nseconds: %.3f\n", drawn, seconds);
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        printf("section %s: %ld frames, %.2f fps\n", captureSectionName(s, end).c_str(), times.frames[s],
+        printf("section %s: %s, %.2f fps\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
                times.frames[s] / times.seconds[s]);
     }
     printf("fps: %.2f\n", drawn / seconds);
@@ -223,12 +247,13 @@ static void drawFrame(const Frame &frame, bool spectrum)
     }
 }
 
-// Creates the output folder and makes its path absolute: the engine runs from its own folder.
-static bool prepareOutDir(std::string *dir)
+// Creates the output folder, once the moments are known to be inside the music, and resolves its
+// path; false with the system's reason when it cannot.
+static bool prepareOutDir(std::string *dir, std::string *error)
 {
     char *absolute = nullptr;
     if ((mkdir(dir->c_str(), 0777) != 0 && errno != EEXIST) || !(absolute = realpath(dir->c_str(), nullptr))) {
-        fprintf(stderr, "vort-capture: cannot create %s\n", dir->c_str());
+        *error = "cannot create the folder " + *dir + ": " + strerror(errno);
         return false;
     }
     *dir = absolute;
@@ -236,14 +261,14 @@ static bool prepareOutDir(std::string *dir)
     return true;
 }
 
-// Ends a capture that cannot go on: the message, nothing left half-written, a non-zero status.
-[[noreturn]] static void failCapture(const std::string &message)
+// Ends a capture that cannot go on: the message, no half-written video, a non-zero status.
+[[noreturn]] static void failCapture(const std::string &message, int status = 1)
 {
     fprintf(stderr, "vort-capture: %s\n", message.c_str());
     abandonVideo(&video);
     vortMusicStop();
     vortCloseWindow();
-    exit(1);
+    exit(status);
 }
 
 // The music's length in patterns, from the samples the music layer decoded. Without a stream
@@ -267,12 +292,16 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
     for (double t : options.at)
         if (t > end) {
             snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
-            failCapture(text);
+            failCapture(text, 2);
         }
     if (options.range && (from >= end || to > end)) {
-        snprintf(text, sizeof text, "--from %g --to %g is outside the music, which ends at %.3f patterns", from, to,
-                 end);
-        failCapture(text);
+        // A lone --from is named as it was given.
+        char given[80];
+        int n = snprintf(given, sizeof given, "--from %g", from);
+        if (options.toGiven)
+            snprintf(given + n, sizeof given - n, " --to %g", to);
+        snprintf(text, sizeof text, "%s is outside the music, which ends at %.3f patterns", given, end);
+        failCapture(text, 2);
     }
 }
 
@@ -324,6 +353,32 @@ static void startSheetCapture(ContactSheet *sheet, const CaptureOptions &options
     startSheet(sheet, layout, options.width, options.height, options.sheetPath, sheetTitle(options, from, to));
 }
 
+// Ends a run that a signal stopped: what was finished stays, and the status says which signal.
+[[noreturn]] static void endInterrupted(const CaptureOptions &options, const Progress &progress, long written,
+                                       long drawn, long total)
+{
+    clearProgress(&progress);
+    std::string what;
+    if (!options.outVideo.empty())
+        what = "nothing was written to " + video.finalPath;
+    else if (!options.outDir.empty())
+        what = frameCount(written) + " written to " + options.outDir + " are kept";
+    else
+        what = "after " + std::to_string(drawn) + " of " + frameCount(total);
+    failCapture("interrupted; " + what, 128 + interruption);
+}
+
+// A folder path that still names the same folder once the engine has entered its own.
+static std::string absolutePath(const std::string &path)
+{
+    if (path[0] == '/')
+        return path;
+    char *cwd = getcwd(nullptr, 0);
+    std::string absolute = cwd ? std::string(cwd) + "/" + path : path;
+    free(cwd);
+    return absolute;
+}
+
 int main(int argc, char **argv)
 {
     CaptureOptions options;
@@ -332,20 +387,15 @@ int main(int argc, char **argv)
         fprintf(stderr, "vort-capture: %s\n%s", error.c_str(), captureUsage());
         return 2;
     }
-    if (options.bench) {
-        options.outDir.clear();
-        options.outVideo.clear();
-    }
-    if (!options.outDir.empty() && !prepareOutDir(&options.outDir))
-        return 2;
+    catchInterruptions();
+    if (!options.outDir.empty())
+        options.outDir = absolutePath(options.outDir);
     if (!options.outVideo.empty()) {
         if (!prepareVideoOutput(options.outVideo, &video, &error)) {
             fprintf(stderr, "vort-capture: %s\n", error.c_str());
             return 2;
         }
         atexit(abandonAtExit);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP})
-            signal(sig, interrupt);
     }
     for (std::string *path : {&options.sheetPath, &options.timingsPath})
         if (!path->empty() && !resolveOutFile(path, &error)) {
@@ -354,8 +404,10 @@ int main(int argc, char **argv)
         }
     startEngine(options);
     double end = musicEnd();
-    double from = options.range ? options.from : 0.0, to = options.range ? options.to : end;
+    double from = options.range ? options.from : 0.0, to = options.toGiven ? options.to : end;
     checkRange(options, from, to, end);
+    if (!options.outDir.empty() && !prepareOutDir(&options.outDir, &error))
+        failCapture(error, 2);
     bool sheeting = !options.sheetPath.empty();
     ContactSheet sheet;
     if (sheeting)
@@ -381,23 +433,29 @@ int main(int argc, char **argv)
     times.path = options.timingsPath;
     bool timing = !times.path.empty();
     glFinish();  // the loading's drawing is not the frames'
-    double begin = steadySeconds();
-    long drawn = 0;
+    long drawn = 0, read = 0;
     bool flowing = true;
     for (const Frame &frame : frames) {
-        if (interrupted)
-            failCapture("interrupted; nothing was written to " + video.finalPath);
-        if (options.bench) {
-            enterSection(&sections, captureSectionOf(frame.patterns));
-            sections.frames[sections.current]++;
+        if (interruption) {
+            // The frame read last is still on its way to its file.
+            if (writing)
+                finishReadback(&readback);
+            endInterrupted(options, progress, read, drawn, (long)frames.size());
         }
-        if (timing)
+        if (options.bench) {
+            enterSection(&sections, frame.kept ? captureSectionOf(frame.patterns) : -1);
+            if (frame.kept)
+                sections.frames[sections.current]++;
+        }
+        if (timing && frame.kept)
             startFrameTime(&times);
         drawFrame(frame, options.spectrum);
-        if (timing)
+        if (timing && frame.kept)
             finishFrameTime(&times, frame.patterns);
-        if (writing && frame.kept)
+        if (writing && frame.kept) {
             flowing = readFrame(&readback, frame.path);
+            read++;
+        }
         vortSwap();
         // Presenting a window submits its frame; the headless surface's present does not, and
         // without this the renderer would fold the frames it was never asked to finish into one.
@@ -411,7 +469,6 @@ int main(int argc, char **argv)
     if (writing)
         flowing = flowing && finishReadback(&readback);
     enterSection(&sections, -1);  // the frames are timed once the renderer has drawn them
-    double seconds = steadySeconds() - begin;
     if (!options.outVideo.empty() && !finishVideo(&video, &error))
         failCapture(error);
     if (sheeting) {
@@ -428,6 +485,6 @@ int main(int argc, char **argv)
     vortMusicStop();
     vortCloseWindow();
     if (options.bench)
-        printBench(sections, drawn, seconds, end);
+        printBench(sections, end);
     return 0;
 }

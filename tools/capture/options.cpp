@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <set>
 #include <sstream>
 
 const char *captureUsage()
@@ -60,12 +59,6 @@ static bool parseMode(const char *text, CaptureOptions *options)
     return vortParseModeText(text, &options->width, &options->height);
 }
 
-static bool parseAspect(const char *text, CaptureOptions *options)
-{
-    options->aspect = vortParseAspectName(text);
-    return options->aspect >= 0;
-}
-
 static bool parseTimes(const char *text, CaptureOptions *options)
 {
     std::stringstream list(text);
@@ -79,34 +72,45 @@ static bool parseTimes(const char *text, CaptureOptions *options)
     return !options->at.empty();
 }
 
-// Applies one option that takes a value; false when the value is bad.
-static bool applyValue(const std::string &name, const char *value, CaptureOptions *options)
+// Applies one option that takes a value; false with the reason when the value is bad.
+static bool applyValue(const std::string &name, const char *value, CaptureOptions *options, std::string *error)
 {
     double number;
-    if (name == "--mode")
+    if (name == "--mode") {
+        *error = vortModeRefusal("--mode", value);
         return parseMode(value, options);
-    if (name == "--aspect")
-        return parseAspect(value, options);
-    if (name == "--at")
+    }
+    if (name == "--aspect") {
+        *error = vortAspectRefusal(value);
+        options->aspect = vortParseAspectName(value);
+        return options->aspect >= 0;
+    }
+    if (name == "--at") {
+        *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
         return parseTimes(value, options);
+    }
     if (name == "--sheet" || name == "--timings") {
+        *error = name + (name == "--sheet" ? " needs a file name ending in .png" : " needs a file name");
         (name == "--sheet" ? options->sheetPath : options->timingsPath) = value;
         return *value != '\0';
     }
     if (name == "--out") {
+        *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
         (isVideoPath(value) ? options->outVideo : options->outDir) = value;
         return *value != '\0';
     }
+    *error = name + " needs a number, not " + value;
     if (!parseNumber(value, &number))
         return false;
     if (name == "--crf") {
+        *error = std::string("--crf is a whole number from 0 (lossless) to 51, not ") + value;
         options->crf = (int)number;
         return number == options->crf && number >= 0 && number <= 51;
     }
     if (name == "--from")
         options->from = number, options->range = true;
     else if (name == "--to")
-        options->to = number, options->range = true;
+        options->to = number, options->toGiven = options->range = true;
     else if (name == "--fps")
         options->fps = number, options->fpsGiven = true;
     else if (name == "--preroll")
@@ -118,10 +122,12 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
 
 // A video is a stretch at a rate whose frames each take a whole number of sound samples, in a size
 // H.264's 4:2:0 pictures can hold.
-static bool checkVideoOptions(CaptureOptions *options, std::string *error)
+static bool checkVideoOptions(CaptureOptions *options, bool modeGiven, std::string *error)
 {
     if (!options->fpsGiven)
         options->fps = 60.0;
+    if (!modeGiven)
+        options->width = 1280, options->height = 720;
     char text[200];
     if (!options->at.empty())
         snprintf(text, sizeof text, "--at writes pictures; a video records a stretch (--from/--to, or the whole show)");
@@ -144,22 +150,22 @@ static bool endsWith(const std::string &text, const char *ending)
     return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, ending) == 0;
 }
 
-// The sheet draws a stretch at 1280x720 16:9 and SHEET_FPS unless told otherwise, and takes no other output;
-// its spacing keeps it to at most a beat per thumbnail. Frame times belong to a benchmark run.
-static bool checkSheetAndTimings(CaptureOptions *options, const std::set<std::string> &given, std::string *error)
+// The sheet draws a stretch at 1280x720 (16:9 by its shape) and SHEET_FPS unless told otherwise,
+// and takes no other output; its spacing keeps it to at most a beat per thumbnail. Frame times belong to a
+// benchmark run.
+static bool checkSheetAndTimings(CaptureOptions *options, bool modeGiven, bool everyGiven, std::string *error)
 {
     bool sheet = !options->sheetPath.empty();
-    if (sheet && !given.count("--mode"))
+    if (sheet && !modeGiven)
         options->width = 1280, options->height = 720;
-    if (sheet && !given.count("--aspect"))
-        options->aspect = 2;
     if (sheet && !options->fpsGiven)
         options->fps = SHEET_FPS;
-    if (given.count("--every") && !sheet)
+    bool out = !options->outDir.empty() || !options->outVideo.empty();
+    if (everyGiven && !sheet)
         *error = "--every spaces the thumbnails of --sheet";
     else if (sheet && !endsWith(options->sheetPath, ".png"))
         *error = "--sheet writes a PNG picture: give a name ending in .png";
-    else if (sheet && (!options->at.empty() || given.count("--out") || options->bench))
+    else if (sheet && (!options->at.empty() || out || options->bench))
         *error = "--sheet makes its own picture: it excludes --at, --out and --bench";
     else if (options->every < SHEET_MIN_EVERY)
         *error = "--every must be at least 0.0625 patterns (one beat)";
@@ -170,11 +176,25 @@ static bool checkSheetAndTimings(CaptureOptions *options, const std::set<std::st
     return false;
 }
 
+// What a run without --out writes: pictures into the default folder, unless it only measures
+// (--bench) or prints the spectrum.
+static bool chooseOutput(CaptureOptions *options, std::string *error)
+{
+    bool out = !options->outDir.empty() || !options->outVideo.empty();
+    if (options->bench && out) {
+        *error = "--bench measures drawing alone and writes nothing; leave out --out";
+        return false;
+    }
+    if (!out && !options->bench && !options->spectrum && options->sheetPath.empty())
+        options->outDir = CAPTURE_DEFAULT_DIR;
+    return true;
+}
+
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
-    std::set<std::string> given;
     static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
                                   "--sheet", "--every", "--timings"};
+    bool modeGiven = false, aspectGiven = false, everyGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
         bool *flag = name == "--antialias" ? &options->antiAlias
@@ -193,18 +213,22 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
             *error = "unknown option " + name;
             return false;
         }
-        given.insert(name);
-        if (i + 1 >= argc || !applyValue(name, argv[i + 1], options)) {
-            *error = "bad or missing value for " + name;
+        if (i + 1 >= argc) {
+            *error = "missing value for " + name;
             return false;
         }
-        i++;
+        if (!applyValue(name, argv[++i], options, error))
+            return false;
+        modeGiven = modeGiven || name == "--mode";
+        aspectGiven = aspectGiven || name == "--aspect";
+        everyGiven = everyGiven || name == "--every";
     }
+    error->clear();
     if (options->fps <= 0.0 || options->fps > 10000.0 || options->preroll < 0.0) {
         *error = "--fps must be positive and --preroll not negative";
         return false;
     }
-    if (options->range && (options->from < 0.0 || options->to <= options->from)) {
+    if (options->range && (options->from < 0.0 || (options->toGiven && options->to <= options->from))) {
         *error = "--from and --to need 0 <= A < B";
         return false;
     }
@@ -212,7 +236,14 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
-    if (!checkSheetAndTimings(options, given, error))
+    if (!checkSheetAndTimings(options, modeGiven, everyGiven, error))
         return false;
-    return options->outVideo.empty() || checkVideoOptions(options, error);
+    if (!chooseOutput(options, error))
+        return false;
+    if (!options->outVideo.empty() && !checkVideoOptions(options, modeGiven, error))
+        return false;
+    int shape = vortAspectOfMode(options->width, options->height);
+    if (!aspectGiven && shape >= 0)
+        options->aspect = shape;
+    return true;
 }

@@ -4,19 +4,25 @@
 #include <string>
 #include <vector>
 
+// Where pictures go when no --out is given, in the current folder.
+constexpr const char *CAPTURE_DEFAULT_DIR = "vort-frames";
+
 struct CaptureOptions {
-    int width = 1024;
+    int width = 1024;            // 1280 x 720 for a video unless --mode
     int height = 768;
-    int aspect = 0;              // 0 = 4:3, 1 = 16:10, 2 = 16:9, as the setup dialog numbers them
+    int aspect = 0;              // 0 = 4:3, 1 = 16:10, 2 = 16:9, as the setup dialog numbers them; without
+                                 // --aspect the mode's own shape when it is one of them
     bool antiAlias = false;
     std::vector<double> at;      // single moments, in patterns
-    bool range = false;          // --from/--to given
+    bool range = false;          // --from and/or --to given
     double from = 0.0;
+    bool toGiven = false;        // without --to a stretch runs to the end of the music
     double to = 0.0;
     double fps = 30.0;           // 60 for a video unless given
     bool fpsGiven = false;
     double preroll = 0.5;
-    std::string outDir;          // --out without a video ending: a folder of PNG files
+    std::string outDir;          // --out without a video ending: a folder of PNG files; CAPTURE_DEFAULT_DIR
+                                 // when nothing else is asked for (no --out, --bench or --spectrum)
     std::string outVideo;        // --out FILE.mp4 or FILE.mkv
     int crf = 18;                // H.264 quality of a video: 0 (lossless) to 51
     bool bench = false;

@@ -30,7 +30,14 @@ bool startProcess(const std::vector<std::string> &argv, bool feedInput, bool rea
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
-    int rc = posix_spawnp(&child->pid, args[0], &actions, nullptr, args.data(), environ);
+    // A process group of its own: the terminal's Ctrl-C reaches vort-capture alone, which then ends
+    // the child itself, so the child never reports the signal on the terminal.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    int rc = posix_spawnp(&child->pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     for (int fd : {in[0], out[1]})
         if (fd >= 0)

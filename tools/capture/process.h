@@ -1,5 +1,6 @@
 // Child processes for vort-capture: started from an argument vector with posix_spawnp, never
-// through a shell, so no argument (an output path above all) can change what is run.
+// through a shell, so no argument (an output path above all) can change what is run. Each child
+// runs in a process group of its own.
 #pragma once
 
 #include <string>

@@ -157,8 +157,9 @@ bool finishVideo(VideoOutput *video, std::string *error)
 
 void abandonVideo(VideoOutput *video)
 {
+    // Its output is thrown away: the encoder is stopped without a chance to say anything about it.
     if (video->encoder.pid > 0) {
-        kill(video->encoder.pid, SIGTERM);
+        kill(video->encoder.pid, SIGKILL);
         finishProcess(&video->encoder);
     }
     for (std::string *temp : {&video->videoTemp, &video->audioTemp})

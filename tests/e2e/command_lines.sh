@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The command lines a new user types, each with the status, the words on standard error or output
+# and the files it must leave: vort-capture's default folder, lone --from or --to, --bench alone,
+# the reasons given for refused values, positions past the end of the music, vort with no display.
+# Then the signals, sent for real: SIGINT and SIGTERM in the setup dialog, SIGINT while PNGs are
+# written, under --bench and (to the whole process group, as a terminal's Ctrl-C) during a video.
+set -u
+build=$1
+source "$(dirname "$0")/lib.sh"
+ensure_display "$@"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+small=(--mode 64x48 --preroll 0)
+
+# run NAME STATUS TEXT PROGRAM ARGS...: runs PROGRAM (with no display for vort-capture) in a fresh
+# folder $work/NAME, which is its working folder, and checks the status and that TEXT appears in
+# what it printed (standard error and output together, in $work/NAME.out).
+run() {
+  local name=$1 want=$2 text=$3 program=$4
+  shift 4
+  mkdir "$work/$name"
+  local status=0
+  (cd "$work/$name" && "$program" "$@") >"$work/$name.out" 2>&1 || status=$?
+  if [ "$status" != "$want" ] || ! grep -qF -- "$text" "$work/$name.out"; then
+    echo "FAIL $name: status $status (want $want), wanted \"$text\" in:"; cat "$work/$name.out"; fail=1
+  else
+    echo "ok $name"
+  fi
+}
+
+# files NAME COUNT PATTERN: NAME's folder holds COUNT files matching PATTERN (a find -path pattern).
+files() {
+  local n
+  n=$(cd "$work/$1" && find . -path "$3" -type f | wc -l)
+  [ "$n" = "$2" ] || { echo "FAIL $1: $n files like $3, want $2:"; (cd "$work/$1" && find .); fail=1; }
+}
+
+# absent NAME TEXT: TEXT does not appear in what NAME printed.
+absent() {
+  if grep -qF -- "$2" "$work/$1.out"; then echo "FAIL $1: printed \"$2\""; cat "$work/$1.out"; fail=1; fi
+}
+
+capture() { env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" "$@"; }
+nodisplay_vort() { env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort" "$@"; }
+
+# --- vort-capture: where pictures go, and what it says ---
+run at 0 "1 frame drawn" capture --at 12.25 "${small[@]}"
+grep -qF "1 written to $work/at/vort-frames" "$work/at.out" || { echo "FAIL at: no word of the folder"; fail=1; }
+files at 1 "./vort-frames/at_12.2500.png"
+# 0.05 patterns at 30 frames per second: 9 frames.
+run to_alone 0 "9 written to $work/to_alone/vort-frames" capture --to 0.05 "${small[@]}"
+files to_alone 9 "./vort-frames/frame_*.png"
+run from_alone 0 "written to $work/from_alone/vort-frames" capture --from 36.97 "${small[@]}"
+files from_alone 1 "./vort-frames/frame_000000.png"
+run out_folder 0 "2 written to $work/out_folder/pics" capture --at 1,2 --out pics "${small[@]}"
+files out_folder 2 "./pics/at_*.png"
+
+# --bench measures only: no folder, no file, and the preroll before 12 is no section of its own.
+run bench 0 "section 12-20.5:" capture --bench --from 12 --to 12.05 --mode 64x48
+absent bench "section 0-12"
+grep -q "^frames: 9$" "$work/bench.out" || { echo "FAIL bench: preroll frames counted"; cat "$work/bench.out"; fail=1; }
+files bench 0 "*"
+run bench_out 2 "--bench measures drawing alone and writes nothing; leave out --out" \
+  capture --bench --out x.mp4 --mode 64x48
+files bench_out 0 "*"
+run spectrum 0 "12.0" capture --spectrum --at 12 "${small[@]}"
+files spectrum 0 "*"
+
+# Refused values say what is allowed; nothing is made.
+run mode 2 "--mode needs WxH with sides from 16 to 65536, not 100" capture --mode 100
+run aspect 2 "--aspect is 4:3, 16:10 or 16:9, not 5:4" capture --aspect 5:4
+run crf 2 "--crf is a whole number from 0 (lossless) to 51, not 60" capture --crf 60 --out a.mp4
+run missing 2 "missing value for --at" capture --at
+run range 2 "--from and --to need 0 <= A < B" capture --from 5 --to 4
+run past_end 2 "--at 50 is outside the music, which ends at 37.000 patterns" capture --at 50 "${small[@]}"
+files past_end 0 "*"
+run from_past_end 2 "--from 40 is outside the music, which ends at 37.000 patterns" capture --from 40 "${small[@]}"
+touch "$work/plain"
+run no_folder 2 "cannot create the folder $work/plain/pics: Not a directory" \
+  capture --at 1 --out "$work/plain/pics" "${small[@]}"
+
+# An engine error is vort-capture's own, with its name in front.
+mkdir "$work/tree" && cp "$build/vort-capture" "$work/tree/"
+run bare 1 "vort-capture: Couldn't find file glsl/basic.vs" env -u DISPLAY "$work/tree/vort-capture" --at 0 "${small[@]}"
+absent bare "VORT error"
+
+# --- vort: no display, and positions past the end ---
+run windowed_nodisplay 1 "vort: no display to show the preview window on (is DISPLAY set?). To render the show without one, use vort-capture." \
+  nodisplay_vort --windowed 320x240
+absent windowed_nodisplay "XDG_RUNTIME_DIR"
+run loop_nodisplay 1 "use vort-capture" nodisplay_vort --from 12 --loop 12:12.5
+run vort_from 2 "vort: --from 40 is outside the music, which ends at 37.000 patterns" "$build/vort" --from 40
+run vort_loop 2 "vort: --loop 12:50 is outside the music, which ends at 37.000 patterns" \
+  "$build/vort" --windowed 320x240 --loop 12:50
+run vort_loop_start 2 "--loop 38:39 is outside the music" "$build/vort" --loop 38:39
+
+# --- signals ---
+# Each program below runs as a job of its own process group, as a terminal starts it (a background
+# job of a script would otherwise ignore SIGINT), and the signal goes to the whole group.
+set -m
+
+# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal.
+for sig in INT TERM; do
+  "$build/vort" 2>"$work/dialog_$sig.err" &
+  pid=$!
+  if wait_for_dialog "$pid" >/dev/null; then
+    kill -s "$sig" -- "-$pid"
+    wait_exit "$pid" 10
+    want=$((128 + $(kill -l "$sig")))
+    if [ "$exit_status" = "$want" ]; then echo "ok dialog SIG$sig: status $exit_status"
+    else echo "FAIL dialog SIG$sig: status $exit_status, want $want"; cat "$work/dialog_$sig.err"; fail=1; fi
+  else
+    echo "FAIL dialog SIG$sig: no dialog"; kill -9 "$pid" 2>/dev/null; fail=1
+  fi
+done
+
+# waits up to 60 s for PATTERN (a shell glob) to match a file, or for process $1 to end
+wait_for_file() {
+  local pid=$1 pattern=$2
+  for _ in $(seq 1 600); do
+    compgen -G "$pattern" >/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# PNGs: SIGINT once frames are being written stops at once; every frame it counts is on disk.
+mkdir "$work/pngs"
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --from 0 --to 37 "${small[@]}" --out "$work/pngs/out" \
+  2>"$work/pngs.err" &
+pid=$!
+if wait_for_file "$pid" "$work/pngs/out/frame_000005.png"; then
+  kill -INT -- "-$pid"
+  wait_exit "$pid" 10
+  written=$(find "$work/pngs/out" -name 'frame_*.png' | wc -l)
+  if [ "$exit_status" = 130 ] && grep -qF "interrupted; $written frames written to $work/pngs/out are kept" "$work/pngs.err" &&
+     [ "$written" -lt 6000 ]; then
+    echo "ok PNGs SIGINT: $written frames kept"
+  else
+    echo "FAIL PNGs SIGINT: status $exit_status, $written files:"; cat "$work/pngs.err"; fail=1
+  fi
+else
+  echo "FAIL PNGs SIGINT: no frames written"; cat "$work/pngs.err"; kill -9 "$pid" 2>/dev/null; fail=1
+fi
+
+# --bench: SIGINT ends it with 130, saying after how many frames, and prints no figures.
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --bench --mode 320x240 >"$work/bench_int.out" \
+  2>"$work/bench_int.err" &
+pid=$!
+sleep 8
+kill -INT -- "-$pid"
+wait_exit "$pid" 10
+if [ "$exit_status" = 130 ] && grep -q "^vort-capture: interrupted; after [0-9]* of [0-9]* frames$" "$work/bench_int.err" &&
+   ! grep -q "fps:" "$work/bench_int.out"; then
+  echo "ok bench SIGINT: $(cat "$work/bench_int.err")"
+else
+  echo "FAIL bench SIGINT: status $exit_status"; cat "$work/bench_int.err" "$work/bench_int.out"; fail=1
+fi
+
+# A video: only vort-capture speaks (ffmpeg runs in a group of its own), no file is left behind.
+mkdir "$work/video"
+env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --mode 64x48 --from 0 --to 37 \
+  --out "$work/video/show.mp4" 2>"$work/video.err" &
+pid=$!
+sleep 10
+kill -INT -- "-$pid"
+wait_exit "$pid" 10
+if [ "$exit_status" = 130 ] && grep -qF "vort-capture: interrupted; nothing was written to $work/video/show.mp4" "$work/video.err" &&
+   ! grep -qv "^vort-capture: " "$work/video.err" && [ -z "$(ls -A "$work/video")" ]; then
+  echo "ok video SIGINT"
+else
+  echo "FAIL video SIGINT: status $exit_status; said:"; cat "$work/video.err"; ls -A "$work/video"; fail=1
+fi
+exit $fail
