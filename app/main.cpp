@@ -1,5 +1,6 @@
 // Entry point of the show: the command line, then the whole life cycle.
 #include "app/options.h"
+#include "app/run_tree.h"
 #include "app/setup_dialog.h"
 #include "app/startup.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char **argv)
         return 0;
     }
     vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
-    vortEnterExecutableFolder();
+    vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     if (!vortPositionsInMusic(options, &error)) {
         fprintf(stderr, "vort: %s\n%s", error.c_str(), vortUsage());
         return 2;

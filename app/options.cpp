@@ -2,19 +2,23 @@
 // spellings are the ones vort-capture takes (app/mode_options.h).
 #include "app/options.h"
 
+#include "app/run_tree.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 const char *vortUsage()
 {
     return "usage: vort [--windowed WxH [--aspect 4:3|16:10|16:9] [--antialias]]\n"
-           "            [--from A] [--loop A:B] [--watch] [--hud] [--help]\n"
+           "            [--from A] [--loop A:B] [--watch] [--hud] [--data DIR] [--glsl DIR] [--help]\n"
            "With no options the setup dialog opens and the whole show runs.\n"
            "  --windowed WxH  no dialog: a window of W x H pixels (aspect 16:9 unless --aspect)\n"
            "  --from A        start the music at pattern A\n"
            "  --loop A:B      go back to pattern A whenever the position reaches B\n"
            "  --watch         reload glsl/ sources and data/ pictures when they change on disk\n"
            "  --hud           show the position overlay from the start (F1 toggles it)\n"
+           "  --data DIR      read data/ files from DIR where it holds them\n"
+           "  --glsl DIR      read glsl/ files from DIR where it holds them\n"
            "Times are in patterns of 16 beats. Keys: Escape ends, Pause freezes, Page Up/Down\n"
            "jump a pattern (a 1/256 step when frozen), Home goes to the start, F1 the overlay.\n";
 }
@@ -59,6 +63,10 @@ static bool applyValue(const std::string &name, const char *value, VortOptions *
             *error = vortAspectRefusal(value);
         return options->aspect >= 0;
     }
+    if (name == "--data" || name == "--glsl") {
+        (name == "--data" ? options->dataFolder : options->glslFolder) = value;
+        return vortCheckFolderOption(name.c_str(), value, error);
+    }
     if (name == "--from") {
         options->fromGiven = parsePatterns(value, &options->from);
         if (!options->fromGiven)
@@ -99,7 +107,8 @@ bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *
             *flag = true;
             continue;
         }
-        if (name != "--windowed" && name != "--aspect" && name != "--from" && name != "--loop") {
+        if (name != "--windowed" && name != "--aspect" && name != "--from" && name != "--loop" && name != "--data" &&
+            name != "--glsl") {
             *error = "unknown option " + name;
             return false;
         }

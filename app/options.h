@@ -21,6 +21,8 @@ struct VortOptions {
     double loopEnd = 0.0;
     bool watch = false;         // --watch: reload glsl/ and data/ files changed on disk
     bool hud = false;           // --hud: the overlay on from the first frame
+    std::string dataFolder;     // --data DIR: files that take the place of the default data/ ones
+    std::string glslFolder;     // --glsl DIR: the same for glsl/
 };
 
 // Fills options from argv; false with a one-line message in error on an unknown option, a

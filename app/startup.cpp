@@ -4,6 +4,7 @@
 
 #include "app/errors.h"
 #include "app/hud.h"
+#include "app/run_tree.h"
 #include "app/setup_dialog.h"
 #include "app/timer.h"
 #include "app/watch.h"
@@ -19,7 +20,6 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 int vortFullscreen = 0;
 int vortLoop = 0;
@@ -106,8 +106,20 @@ void vortDrawAuthorFrame()
     vortDrawHud(showPrevTime);
 }
 
-// The run-time folders whose files the show is made from.
-static const char *const WATCHED_FOLDERS[] = {"glsl", "data"};
+// Watches the folders of the tree the author can edit: an installed tree is never edited in place.
+static void watchRunTree()
+{
+    std::vector<VortRunFolder> watched;
+    for (const VortRunFolder &folder : vortRunFolders()) {
+        if (folder.installed)
+            fprintf(stderr, "vort: %s is an installed folder and is not watched; give --%s DIR with a copy of your own\n",
+                    folder.path.c_str(), folder.name.c_str());
+        else
+            watched.push_back(folder);
+    }
+    if (!watched.empty())
+        vortWatchFolders(watched);
+}
 
 // A loop plays the stream looping, so its end never ends the show even when the loop reaches
 // past the music.
@@ -115,7 +127,7 @@ static void startMusic(const VortOptions &options)
 {
     vortMusicLoopStart = options.loop ? (float)options.loopStart : 0.0f;
     vortMusicLoopEnd = options.loop ? (float)options.loopEnd : 0.0f;
-    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, vortLoop || options.loop);
+    vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, vortLoop || options.loop);
     if (options.fromGiven)
         vortMusicSeek((float)options.from);
 }
@@ -131,7 +143,7 @@ int vortRunShow(const VortOptions &options)
     vortShowStarted += 1;
     startMusic(options);
     if (options.watch)
-        vortWatchFolders(WATCHED_FOLDERS, (int)(sizeof WATCHED_FOLDERS / sizeof WATCHED_FOLDERS[0]));
+        watchRunTree();
     vortHudOn = options.hud;
     vortFrameLoop(vortDrawAuthorFrame);
     vortWatchStop();
@@ -144,7 +156,7 @@ bool vortPositionsInMusic(const VortOptions &options, std::string *error)
 {
     if (!options.fromGiven && !options.loop)
         return true;
-    double length = vortMusicLength(VORT_MUSIC_FILE, VORT_MUSIC_BPM);
+    double length = vortMusicLength(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM);
     // The clock counts whole milliseconds: a position within one of the end is the end.
     double end = length + 1.0 / 1000.0 / 60.0 * VORT_MUSIC_BPM / 16.0;
     char text[200];
@@ -159,14 +171,4 @@ bool vortPositionsInMusic(const VortOptions &options, std::string *error)
         return true;
     *error = text;
     return false;
-}
-
-void vortEnterExecutableFolder()
-{
-    char *base = SDL_GetBasePath();
-    if (!base)
-        return;
-    if (chdir(base) != 0)
-        vortWarnf("Cannot enter the folder of the executable: %s", base);
-    SDL_free(base);
 }

@@ -25,7 +25,7 @@ extern int vortShowStarted;
 extern int vortReferenceDrawing;
 extern Texture *vortWhiteTexture;
 
-// The show's music and tempo.
+// The show's music (named as the asset list names files: app/run_tree.h finds it) and tempo.
 extern const char *const VORT_MUSIC_FILE;
 constexpr float VORT_MUSIC_BPM = 169.0f;
 
@@ -44,9 +44,6 @@ void vortLoadShow();
 int vortFrameTurn(void (*drawFrame)());
 // Turns until vortQuit is nonzero.
 void vortFrameLoop(void (*drawFrame)());
-
-// Makes the executable's folder the working directory, so data/ and glsl/ resolve beside it.
-void vortEnterExecutableFolder();
 
 // One frame of the show with the author's additions: files changed on disk reloaded before it
 // (when watching), the overlay over it (when on).

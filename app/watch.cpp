@@ -13,7 +13,7 @@
 
 struct WatchedFolder {
     int descriptor;
-    std::string name;
+    std::string name;  // as the asset list names it
 };
 
 static int notifier = -1;
@@ -31,7 +31,7 @@ void vortWatchStop()
     folders.clear();
 }
 
-bool vortWatchFolders(const char *const *names, int count)
+bool vortWatchFolders(const std::vector<VortRunFolder> &watched)
 {
     vortWatchStop();
     notifier = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -39,22 +39,23 @@ bool vortWatchFolders(const char *const *names, int count)
         vortWarn("cannot watch for changed files: inotify is not available");
         return false;
     }
-    for (int i = 0; i < count; i++) {
-        int descriptor = inotify_add_watch(notifier, names[i], WATCH_EVENTS);
+    for (const VortRunFolder &folder : watched) {
+        int descriptor = inotify_add_watch(notifier, folder.path.c_str(), WATCH_EVENTS);
         if (descriptor < 0) {
-            vortWarnf("cannot watch the folder %s for changed files", names[i]);
+            vortWarnf("cannot watch the folder %s for changed files", folder.path.c_str());
             vortWatchStop();
             return false;
         }
-        folders.push_back(WatchedFolder{descriptor, names[i]});
+        folders.push_back(WatchedFolder{descriptor, folder.name});
     }
     return true;
 }
 
-// The paths of every file event waiting, each once, in the order first seen.
-static std::vector<std::string> changedPaths()
+// The names of every file event waiting, each once, in the order first seen: a file changed in the
+// author's folder and in the default one is read once, from where the show finds it.
+static std::vector<std::string> changedNames()
 {
-    std::vector<std::string> paths;
+    std::vector<std::string> names;
     alignas(inotify_event) char buffer[16384];
     ssize_t got;
     while ((got = read(notifier, buffer, sizeof buffer)) > 0) {
@@ -66,13 +67,13 @@ static std::vector<std::string> changedPaths()
             for (const WatchedFolder &folder : folders) {
                 if (folder.descriptor != event->wd)
                     continue;
-                std::string path = folder.name + "/" + event->name;
-                if (std::find(paths.begin(), paths.end(), path) == paths.end())
-                    paths.push_back(path);
+                std::string name = folder.name + "/" + event->name;
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
             }
         }
     }
-    return paths;
+    return names;
 }
 
 static void reloadSink(VortMessageKind kind, const char *text)
@@ -84,19 +85,19 @@ int vortWatchPoll(VortReloadFunction reload)
 {
     if (notifier < 0)
         return 0;
-    std::vector<std::string> paths = changedPaths();
+    std::vector<std::string> names = changedNames();
     VortMessageSink sink = vortMessageSink;
     vortMessageSink = reloadSink;
     vortFatalReturns++;
-    for (const std::string &path : paths) {
+    for (const std::string &name : names) {
         int failures = vortFatalCount;
-        int replaced = reload(path.c_str());
+        int replaced = reload(name.c_str());
         if (vortFatalCount != failures)
-            fprintf(stderr, "vort: %s: kept what was loaded before\n", path.c_str());
+            fprintf(stderr, "vort: %s: kept what was loaded before\n", vortFindFile(name.c_str()).c_str());
         else if (replaced > 0)
-            fprintf(stderr, "vort: reloaded %s\n", path.c_str());
+            fprintf(stderr, "vort: reloaded %s\n", vortFindFile(name.c_str()).c_str());
     }
     vortFatalReturns--;
     vortMessageSink = sink;
-    return (int)paths.size();
+    return (int)names.size();
 }

@@ -46,8 +46,7 @@ static void openShow()
     vortMusicUseVirtualOutput();
     vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, 1);
     vortMusicSetVirtualPosition(12.2 * 16.0 / VORT_MUSIC_BPM * 60000.0);
-    static const char *const folders[] = {"glsl", "data"};
-    vortWatchFolders(folders, 2);
+    vortWatchFolders({{"glsl", "glsl", false}, {"data", "data", false}});
     open = true;
 }
 

@@ -3,6 +3,7 @@
 #include "show/assets.h"
 
 #include "app/errors.h"
+#include "app/run_tree.h"
 #include "app/startup.h"
 #include "effects/glow.h"
 
@@ -58,11 +59,14 @@ static const ProgramFile PROGRAMS[] = {
     {&vortGlowAddProgram, "glow_add", "glsl/screen.vs", "glsl/glow_add.fs", true, nullptr},
 };
 
+// Each file is read from where the run-time tree finds it, so messages name that copy.
 static int loadProgram(const ProgramFile &program)
 {
+    std::string vertex = vortFindFile(program.vertex), fragment = vortFindFile(program.fragment);
     if (program.inner)
-        return vortLoadProgramWrapping(program.name, program.vertex, program.inner, "sharpenFilter", program.fragment);
-    return vortLoadProgram(program.name, program.vertex, program.fragment);
+        return vortLoadProgramWrapping(program.name, vertex.c_str(), vortFindFile(program.inner).c_str(),
+                                       "sharpenFilter", fragment.c_str());
+    return vortLoadProgram(program.name, vertex.c_str(), fragment.c_str());
 }
 
 static bool programUsed(const ProgramFile &program)
@@ -131,6 +135,12 @@ static const char *const CLIPS[SHOW_CLIP_COUNT] = {
     "data/bangnew3_20fps_256x128.mpg",
 };
 
+static int reloadPicture(Texture *texture, const char *colour, const char *alpha)
+{
+    return vortReloadTexture(texture, vortFindFile(colour).c_str(), alpha ? vortFindFile(alpha).c_str() : nullptr,
+                             nullptr, 1.0f, 1.0f, 1.0f);
+}
+
 void loadShowAssets()
 {
     vortInitGlsl();
@@ -140,9 +150,10 @@ void loadShowAssets()
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
     makeRenderTargets();
-    particleSheet = vortLoadSpriteSheet(SHEET_COLOUR, SHEET_ALPHA, nullptr, 8, 8, 0);
+    particleSheet =
+        vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
-        *image.slot = vortLoadTexture(image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
+        *image.slot = vortLoadTexture(vortFindFile(image.path).c_str(), nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
     texNoise = vortNoiseTexture(256, 256, 0);
     meshBox = vortMeshBox(1.0f, 0);
     meshSphere = vortMeshSphere(32, 32, 0);
@@ -152,7 +163,7 @@ void loadShowAssets()
     texVideoMip = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, 0);
     texVideo = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
     for (int i = 0; i < SHOW_CLIP_COUNT; i++)
-        videoClips[i] = vortVideoOpen(CLIPS[i], 0);
+        videoClips[i] = vortVideoOpen(vortFindFile(CLIPS[i]).c_str(), 0);
 }
 
 static bool samePath(const char *a, const char *b)
@@ -185,9 +196,9 @@ static int reloadImages(const char *path)
     int replaced = 0;
     for (const ImageFile &image : IMAGES)
         if (samePath(path, image.path))
-            replaced += vortReloadTexture(*image.slot, image.path, nullptr, nullptr, 1.0f, 1.0f, 1.0f);
+            replaced += reloadPicture(*image.slot, image.path, nullptr);
     if (particleSheet && (samePath(path, SHEET_COLOUR) || samePath(path, SHEET_ALPHA))) {
-        replaced += vortReloadTexture(particleSheet->texture, SHEET_COLOUR, SHEET_ALPHA, nullptr, 1.0f, 1.0f, 1.0f);
+        replaced += reloadPicture(particleSheet->texture, SHEET_COLOUR, SHEET_ALPHA);
         vortForgetSpriteTrim();
     }
     return replaced;

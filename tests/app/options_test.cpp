@@ -55,6 +55,11 @@ TEST(Options, AcceptedFormsGiveTheirValues)
     VortOptions l;
     ASSERT_TRUE(parse({"--loop", "0:0.25"}, &l, &error)) << error;
     EXPECT_EQ(l.loopEnd, 0.25);
+
+    VortOptions f;
+    ASSERT_TRUE(parse({"--data", "/tmp", "--glsl", "."}, &f, &error)) << error;
+    EXPECT_EQ(f.dataFolder, "/tmp");
+    EXPECT_EQ(f.glslFolder, ".");
 }
 
 TEST(Options, RefusedFormsSayWhy)
@@ -76,6 +81,9 @@ TEST(Options, RefusedFormsSayWhy)
         {{"--from", "-2"}, "--from needs a position in patterns, not -2"},
         {{"--from", "twelve"}, "--from needs a position in patterns, not twelve"},
         {{"--from"}, "missing value for --from"},
+        {{"--data", "/no/such/folder"}, "--data /no/such/folder: no such folder"},
+        {{"--glsl", "/etc/hostname"}, "--glsl /etc/hostname: not a folder"},
+        {{"--glsl"}, "missing value for --glsl"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
         {{"show.cfg"}, "unknown option show.cfg"},
         {{"--antialias"}, "--aspect and --antialias go with --windowed; without it the setup dialog chooses"},

@@ -67,7 +67,8 @@ static int countingReload(const char *path)
     return reloadShowFile(path);
 }
 
-static const char *const FOLDERS[] = {"glsl", "data"};
+// The scratch folders, read as the run-time tree reads them before it is found: by their names.
+static const std::vector<VortRunFolder> FOLDERS = {{"glsl", "glsl", false}, {"data", "data", false}};
 static const char *const GREEN_FS = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
 
 class WatchTest : public ::testing::Test {
@@ -88,7 +89,7 @@ protected:
         progSharpen = vortLoadProgram("sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs");
         texSky = vortLoadTexture("data/taivas1.jpg", nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
         ASSERT_NE(texSky, nullptr);
-        ASSERT_TRUE(vortWatchFolders(FOLDERS, 2));
+        ASSERT_TRUE(vortWatchFolders(FOLDERS));
         reloadCalls = 0;
     }
     void TearDown() override

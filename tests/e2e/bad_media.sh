@@ -14,7 +14,7 @@ CLIPS=(flagnew people rigpump2 bangnew1 riot rigpump3 b52fly bangnew2 burnflag c
 MOMENTS=2,6.5,9,13,17.5,22,25.05
 
 # A fresh tree beside a copy of vort-capture: glsl/ and data/ hold links to the built files, so a
-# row replaces a file by removing its link.
+# row replaces a file by removing its link. Messages name each file in the tree, as it was found.
 new_tree() {
   tree=$work/tree
   rm -rf "$tree"
@@ -69,20 +69,20 @@ tiny_jpeg() {  # a picture from the stand-in media as a JPEG, with extra ffmpeg 
 }
 
 new_tree; rm "$tree/data/Bass2.mp3"
-run_row "missing music" fatal "error opening file: data/Bass2.mp3"
+run_row "missing music" fatal "error opening file: $tree/data/Bass2.mp3"
 new_tree; rm "$tree/data/oprod.jpg"
-run_row "missing slide" fatal "error opening file: data/oprod.jpg"
+run_row "missing slide" fatal "error opening file: $tree/data/oprod.jpg"
 new_tree; rm "$tree/data/vc2_a.jpg"
-run_row "missing sprite alpha" fatal "error opening file: data/vc2_a.jpg"
+run_row "missing sprite alpha" fatal "error opening file: $tree/data/vc2_a.jpg"
 new_tree; rm "$tree/data/riot_20fps_256x128.mpg"
-run_row "missing clip" fatal "error opening file: data/riot_20fps_256x128.mpg"
+run_row "missing clip" fatal "error opening file: $tree/data/riot_20fps_256x128.mpg"
 for src in basic.vs basic_norm.vs depth.fs heat.fs sharpen.fs; do
   new_tree; rm "$tree/glsl/$src"
-  run_row "missing glsl/$src" fatal "Couldn't find file glsl/$src"
+  run_row "missing glsl/$src" fatal "Couldn't find file $tree/glsl/$src"
 done
 
 new_tree; printf 'GARBAGE, NOT A PICTURE' | put data/title.jpg
-run_row "corrupt JPEG" fatal "error reading JPEG file data/title.jpg: Not a JPEG file: starts with 0x47 0x41"
+run_row "corrupt JPEG" fatal "error reading JPEG file $tree/data/title.jpg: Not a JPEG file: starts with 0x47 0x41"
 new_tree; head -c 2000 "$build/data/title.jpg" | put data/title.jpg
 run_row "truncated JPEG" loads "Premature end of JPEG file"
 new_tree; tiny_jpeg format=gray | put data/title.jpg
@@ -96,9 +96,9 @@ new_tree; head -c 30000 /dev/urandom | put_clips
 run_row "garbage clip" loads ""
 
 new_tree; head -c 50000 /dev/urandom | put data/Bass2.mp3
-run_row "corrupt MP3" fatal "error decoding music file: data/Bass2.mp3 ("
+run_row "corrupt MP3" fatal "error decoding music file: $tree/data/Bass2.mp3 ("
 new_tree; put data/Bass2.mp3 </dev/null
-run_row "empty MP3" fatal "error decoding music file: data/Bass2.mp3 ("
+run_row "empty MP3" fatal "error decoding music file: $tree/data/Bass2.mp3 ("
 
 new_tree; printf 'void main() { gl_FragColor = vec4(1.0) }\n' | put glsl/heat.fs
 run_row "shader that does not compile" fatal "Error compiling shader heat [FS]: "
@@ -118,10 +118,10 @@ elif [ "$frames" -lt 100 ]; then
 else
   missing=0
   for f in "$build"/glsl/*; do
-    grep -qxF "vort-capture: Couldn't find file glsl/${f##*/}" "$work/err" || { echo "FAIL override: glsl/${f##*/} not reported"; missing=1; }
+    grep -qxF "vort-capture: Couldn't find file $tree/glsl/${f##*/}" "$work/err" || { echo "FAIL override: glsl/${f##*/} not reported"; missing=1; }
   done
   for f in "$build"/data/*.jpg "$build"/data/*.mpg "$build"/data/Bass2.mp3; do
-    grep -qxF "vort-capture: error opening file: data/${f##*/}" "$work/err" || { echo "FAIL override: data/${f##*/} not reported"; missing=1; }
+    grep -qxF "vort-capture: error opening file: $tree/data/${f##*/}" "$work/err" || { echo "FAIL override: data/${f##*/} not reported"; missing=1; }
   done
   [ $missing = 0 ] && echo "ok override: $frames frames, every missing file reported" || fail=1
 fi

@@ -25,7 +25,7 @@ wait_exit $pid 120
 after=$(xdotool getdisplaygeometry)
 if [ "$exit_status" != 0 ]; then
   echo "FAIL missing slide: exit status $exit_status"; cat "$work/err"; fail=1
-elif ! grep -qF "VORT: error opening file: data/oprod.jpg" "$work/err"; then
+elif ! grep -qF "VORT: error opening file: $tree/data/oprod.jpg" "$work/err"; then
   echo "FAIL missing slide: no message"; cat "$work/err"; fail=1
 elif [ "$after" != "$mode" ]; then
   echo "FAIL missing slide: display left at $after, was $mode"; fail=1
@@ -48,7 +48,7 @@ else
     missing=0
     for f in "$build"/glsl/* "$build"/data/*.jpg "$build"/data/*.mpg "$build"/data/Bass2.mp3; do
       rel=${f#"$build"/}
-      grep -qE "^VORT: (error opening file:|Couldn't find file) $rel\$" "$work/err" || { echo "FAIL override: $rel not reported"; missing=1; }
+      grep -qE "^VORT: (error opening file:|Couldn't find file) $tree/$rel\$" "$work/err" || { echo "FAIL override: $rel not reported"; missing=1; }
     done
     [ $missing = 0 ] && echo "ok override: ran until Escape, every missing file reported" || fail=1
   fi

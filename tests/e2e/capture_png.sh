@@ -38,12 +38,12 @@ grep -q "The display mode 20000x20000 is too large for your display adapter" "$o
   { echo "FAIL: no size message for 20000x20000"; cat "$out/huge.err"; fail=1; }
 [ -z "$(ls -A "$out/huge")" ] || { echo "FAIL: the refused mode wrote pictures"; fail=1; }
 
-# A copy with no glsl/ or data/ beside it: the first asset it loads, the first shader source, is
-# missing; the fatal message goes to standard error, the status is non-zero.
+# A copy with no data/ or glsl/ beside it or installed: the fatal message names the places looked
+# in and goes to standard error, the status is non-zero.
 mkdir "$out/bare" && cp "$build/vort-capture" "$out/bare/"
 if "$out/bare/vort-capture" --at 0 2>"$out/bare.err" >/dev/null; then
   echo "FAIL: a fatal error ended vort-capture with status 0"; fail=1
 fi
-grep -q "Couldn't find file glsl/basic.vs" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
+grep -qF "cannot find the show's data folder; looked in $out/bare/data and $out/share/vort/data" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
 [ $fail = 0 ] && echo "ok: PNG sizes, repeatability and refusals"
 exit $fail

@@ -82,7 +82,8 @@ run no_folder 2 "cannot create the folder $work/plain/pics: Not a directory" \
 
 # An engine error is vort-capture's own, with its name in front.
 mkdir "$work/tree" && cp "$build/vort-capture" "$work/tree/"
-run bare 1 "vort-capture: Couldn't find file glsl/basic.vs" env -u DISPLAY "$work/tree/vort-capture" --at 0 "${small[@]}"
+run bare 1 "vort-capture: cannot find the show's data folder; looked in $work/tree/data and $work/share/vort/data" \
+  env -u DISPLAY "$work/tree/vort-capture" --at 0 "${small[@]}"
 absent bare "VORT error"
 
 # --- vort: no display, and positions past the end ---

@@ -1,6 +1,7 @@
 // vort-keys-probe: the show's own window, music and frame loop around a frame that only reads the
 // music clock, as every frame of the show does; it prints the frozen position whenever that
 // changes, so the end-to-end test of the developer keys can follow it. Windowed, desktop mode.
+#include "app/run_tree.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "audio/music.h"
@@ -23,12 +24,12 @@ static void readClock()
 
 int main(int, char **)
 {
-    vortEnterExecutableFolder();
+    vortFindRunTree(nullptr, nullptr);
     vortSetDefaults();
     vortFullscreen = 0;
     vortOpenDisplay();
     vortShowStarted += 1;
-    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, 0);
+    vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, 0);
     vortFrameLoop(readClock);
     vortMusicStop();
     vortCloseWindow();

@@ -31,7 +31,8 @@ protected:
     }
 
     // The grey level of each column of the filtered picture; every row must agree.
-    std::vector<int> run(const int *columns, float threshold, float contrast)
+    // dim is the vertex colour, as the director dims the frame with it on strong low mids.
+    std::vector<int> run(const int *columns, float threshold, float contrast, float dim = 1.0f)
     {
         std::vector<uint8_t> rgba(W * H * 4);
         for (int i = 0; i < W * H; i++)
@@ -41,6 +42,7 @@ protected:
         vortUploadTexture(texture, rgba.data());
 
         vortResetState(nullptr);
+        glColor4f(dim, dim, dim, dim);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glViewport(0, 0, W, H);
@@ -125,4 +127,15 @@ TEST_F(Sharpen, FullContrastSpreadsTheSidesOfAnEdgeWithoutClipping)
     std::vector<int> half = run(edge, 2.0f, 0.5f);
     EXPECT_LT(half[4], 77 - 2);
     EXPECT_GT(half[4], grey[4]);
+}
+
+TEST_F(Sharpen, TheVertexColourDimsThePicture)
+{
+    // The director draws with 1 - 0.5 s2: at s2 = 0.8 the frame keeps 0.6 of its brightness.
+    int flat[W];
+    for (int &v : flat)
+        v = 200;
+    std::vector<int> grey = run(flat, 1.75f, 0.0f, 0.6f);
+    for (int x = 0; x < W; x++)
+        EXPECT_NEAR(grey[x], 120, 1) << x;
 }

@@ -1,5 +1,6 @@
 // Binding: parameters and coordinate generation read back from GL for flag words, the texture
 // matrix, the combiner modes and render-to-texture, checked on drawn pixels.
+#include "app/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/view.h"
@@ -326,4 +327,37 @@ TEST(RenderToTexture, DepthTextureIsANearestClampedDepthImage)
     EXPECT_EQ(texParameter(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     EXPECT_EQ(texParameter(GL_TEXTURE_WRAP_S), GL_CLAMP);
     EXPECT_EQ(texParameter(GL_TEXTURE_WRAP_T), GL_CLAMP);
+}
+
+// In a process of its own with a multisampled window, which GL does not copy from: the grab
+// resolves the samples into the texture, without a GL error, for both drawing paths' copies.
+static void grabFromMultisampledWindow()
+{
+    openTestContext(256, 256, 1);
+    vortShowStarted = 1;
+    Texture *target = vortScreenTexture();
+    vortFastDrawing = 0;
+    vortSetRenderTarget(target);
+    vortOrtho(0);
+    vortDisableTextures();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glRectf(-1, -1, 0, 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    vortGrabScreen(target);
+    GLenum error = glGetError();
+    int w = 0;
+    std::vector<unsigned char> image = readLevel(target->name, 0, &w);
+    fprintf(stderr, "samples %d, error %x, left %d %d, right %d\n", vortWindowSamples() > 1, error,
+            image[(100 * w + 20) * 4], image[(100 * w + 20) * 4 + 1], image[(100 * w + 200) * 4 + 1]);
+    exit(0);
+}
+
+TEST(RenderToTextureDeathTest, GrabResolvesAMultisampledWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(grabFromMultisampledWindow(), testing::ExitedWithCode(0),
+                "^samples 1, error 0, left 0 255, right 0\n$");
 }

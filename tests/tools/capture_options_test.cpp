@@ -144,6 +144,28 @@ TEST(CaptureOptions, AcceptedForms)
     EXPECT_TRUE(r.range && r.bench);
     EXPECT_DOUBLE_EQ(r.from, 12.0);
     EXPECT_DOUBLE_EQ(r.to, 14.0);
+
+    CaptureOptions f;
+    ASSERT_TRUE(parse("--data /tmp --glsl .", &f, &error)) << error;
+    EXPECT_EQ(f.dataFolder, "/tmp");
+    EXPECT_EQ(f.glslFolder, ".");
+}
+
+// A folder option names the folder and the reason, as vort's does.
+TEST(CaptureOptions, FoldersThatAreNotThereAreNamed)
+{
+    struct Case {
+        const char *line, *error;
+    } cases[] = {
+        {"--data /no/such/folder", "--data /no/such/folder: no such folder"},
+        {"--at 1 --glsl /etc/hostname", "--glsl /etc/hostname: not a folder"},
+    };
+    for (const Case &c : cases) {
+        CaptureOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.line, &o, &error)) << c.line;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(CaptureOptions, RefusedForms)
@@ -152,7 +174,7 @@ TEST(CaptureOptions, RefusedForms)
         "--mode 1024", "--mode 1024x768x", "--mode 0x0", "--mode axb", "--mode 70000x100", "--aspect 5:4", "--at",
         "--at 1,,2", "--at -1", "--at 1x", "--fps 0", "--fps -30", "--fps nan", "--preroll -1",
         "--from 5 --to 5", "--from 6 --to 5", "--from -1 --to 2", "--at 1 --from 0 --to 2",
-        "--out", "--frobnicate", "--to 1e999", "--crf 52", "--crf 1.5", "--crf -1",
+        "--out", "--frobnicate", "--data", "--to 1e999", "--crf 52", "--crf 1.5", "--crf -1",
         // A video: a stretch, a rate giving whole samples per frame, an even size.
         "--out a.mp4 --fps 24", "--out a.mkv --fps 29.97", "--out a.mp4 --at 1", "--out a.mp4 --mode 321x240",
         // A sheet: a PNG file, its own output, thumbnails at most a beat apart; frame times of a benchmark.

@@ -292,8 +292,8 @@ TEST(MediaLogo, IsA320By100TwentyFourBitBitmapWithLettering) {
     EXPECT_GT(white, 3000u);
 }
 
-int runGenerator(const std::string &arguments) {
-    std::string command = std::string(VORT_MEDIA_GENERATOR) + " " + arguments + " 2>/dev/null";
+int runGenerator(const std::string &arguments, const std::string &messages = "/dev/null") {
+    std::string command = std::string(VORT_MEDIA_GENERATOR) + " " + arguments + " 2>" + messages;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -311,12 +311,41 @@ TEST(MediaGenerator, TwoRunsWriteIdenticalFiles) {
     ASSERT_EQ(runGenerator((base / "b").string()), 0);
     auto first = readFolder(base / "a"), second = readFolder(base / "b");
     fs::remove_all(base);
-    EXPECT_EQ(first.size(), 26u + 12u + 1u);
+    EXPECT_EQ(first.size(), 26u + 12u + 1u + 1u);  // and the record of the files written
     for (const auto &[name, bytes] : first) {
         SCOPED_TRACE(name);
         ASSERT_EQ(second.count(name), 1u);
         EXPECT_TRUE(bytes == second[name]);
     }
+}
+
+// A rerun, as the build makes when one stand-in is missing, draws the missing one again and keeps
+// a file someone else put over another, saying so; removed, that file comes back as the stand-in.
+// Files from before the record was kept are the generator's when they hold its very bytes.
+TEST(MediaGenerator, RerunKeepsFilesItDidNotWrite) {
+    fs::path dir = fs::temp_directory_path() / ("vort_media_rerun_" + std::to_string(getpid()));
+    std::string messages = (dir.string() + ".err");
+    ASSERT_EQ(runGenerator(dir.string()), 0);
+    auto drawn = readFolder(dir);
+    const std::string chart = "an author's chart";
+    { std::ofstream(dir / "oprod.jpg", std::ios::binary) << chart; }
+    fs::remove(dir / "title.jpg");
+    ASSERT_EQ(runGenerator(dir.string(), messages), 0);
+    EXPECT_EQ(readBytes((dir / "oprod.jpg").string()), std::vector<uint8_t>(chart.begin(), chart.end()));
+    EXPECT_TRUE(readBytes((dir / "title.jpg").string()) == drawn["title.jpg"]);
+    std::vector<uint8_t> said = readBytes(messages);
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "vort-media: keeping " + (dir / "oprod.jpg").string() +
+                  ": it was not written by the build (remove it to have the stand-in again)\n");
+
+    fs::remove(dir / "oprod.jpg");
+    fs::remove(dir / ".vort-media-files");
+    ASSERT_EQ(runGenerator(dir.string(), messages), 0);
+    EXPECT_TRUE(readBytes((dir / "oprod.jpg").string()) == drawn["oprod.jpg"]);
+    EXPECT_TRUE(readFolder(dir) == drawn) << "a tree without its record is taken back whole";
+    EXPECT_TRUE(readBytes(messages).empty());
+    fs::remove_all(dir);
+    fs::remove(messages);
 }
 
 TEST(MediaGenerator, FailsWithAMessageWhenItCannotWriteOrIsMisused) {

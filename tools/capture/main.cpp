@@ -2,6 +2,7 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
+#include "app/run_tree.h"
 #include "app/startup.h"
 #include "app/timer.h"
 #include "app/window.h"
@@ -81,7 +82,7 @@ static void startEngine(const CaptureOptions &options)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     vortMessageSink = stderrSink;
     vortFatalStatus = 1;
-    vortEnterExecutableFolder();
+    vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     vortUseVirtualTime(0);
     vortSetVirtualDisplay(options.width, options.height);
     vortSetDefaults();
@@ -94,7 +95,7 @@ static void startEngine(const CaptureOptions &options)
     vortLoadShow();
     vortShowStarted += 1;
     vortMusicUseVirtualOutput();
-    vortMusicPlay(VORT_MUSIC_FILE, VORT_MUSIC_BPM, 0);
+    vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, 0);
 }
 
 // Puts the music, and the timer the clips pace by, at the first whole millisecond whose clock

@@ -2,6 +2,7 @@
 #include "tools/capture/options.h"
 
 #include "app/mode_options.h"
+#include "app/run_tree.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,7 @@ const char *captureUsage()
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A --to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench [--timings FILE.csv]] [--spectrum]\n"
-           "                    [--sheet FILE.png [--every P]] [--reference]\n"
+           "                    [--sheet FILE.png [--every P]] [--reference] [--data DIR] [--glsl DIR]\n"
            "times are in patterns of 16 beats\n";
 }
 
@@ -93,6 +94,10 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         *error = name + (name == "--sheet" ? " needs a file name ending in .png" : " needs a file name");
         (name == "--sheet" ? options->sheetPath : options->timingsPath) = value;
         return *value != '\0';
+    }
+    if (name == "--data" || name == "--glsl") {
+        (name == "--data" ? options->dataFolder : options->glslFolder) = value;
+        return vortCheckFolderOption(name.c_str(), value, error);
     }
     if (name == "--out") {
         *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
@@ -193,7 +198,7 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
     static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
-                                  "--sheet", "--every", "--timings"};
+                                   "--data", "--glsl", "--sheet", "--every", "--timings"};
     bool modeGiven = false, aspectGiven = false, everyGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];

@@ -32,6 +32,8 @@ struct CaptureOptions {
     std::string sheetPath;       // --sheet FILE.png: one picture of thumbnails instead of frames
     double every = 0.25;         // patterns between the sheet's thumbnails
     std::string timingsPath;     // --timings FILE.csv: the benchmark's time for every frame
+    std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
+    std::string glslFolder;      // --glsl DIR: the same for glsl/
 };
 
 // The contact sheet's frames per second of show time unless --fps says otherwise: every frame
@@ -49,7 +51,8 @@ bool isVideoPath(const std::string &path);
 // Samples of sound per frame at fps, when that is a whole number; 0 otherwise.
 int samplesPerFrame(double fps);
 
-// Fills options from argv; on a bad or missing value returns false with a message in error.
+// Fills options from argv; on a bad or missing value returns false with a message in error (a
+// folder that does not exist is named with the reason).
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error);
 
 // The usage text printed on a bad command line.

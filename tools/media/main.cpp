@@ -1,5 +1,6 @@
-// vort-media: draws the show's stand-in pictures, clips and dialog logo into a data folder.
-// Usage: vort-media <data folder> [contact sheet PNG]. Relies on ffmpeg and the DejaVu fonts.
+// vort-media: draws the show's stand-in pictures, clips and dialog logo into a data folder, leaving
+// alone any file there it did not write itself, and the desktop icon.
+// Usage: vort-media <data folder> [contact sheet PNG [icon PNG]]. Relies on ffmpeg and the DejaVu fonts.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "contact_sheet.h"
 #include "image_files.h"
 #include "media.h"
+#include "tools/build_record.h"
 
 #ifndef VORT_FONT_DIR
 #define VORT_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -34,22 +36,33 @@ void closeFonts(Fonts &fonts) {
     closeFont(fonts.serif);
 }
 
-void writeImages(const std::string &dir, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
+// Writes the file name of the record's folder through a temporary name, then puts it in place
+// unless someone else's file stands there.
+template <class Writer>
+void writeOwnFile(BuildRecord &record, const std::string &name, const Writer &write) {
+    const std::string temporary = record.folder + "/" + name + ".part";
+    write(temporary);
+    placeWrittenFile(&record, name, temporary);
+}
+
+void writeImages(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
     for (const ImageAsset &asset : imageAssets()) {
         Canvas canvas = makeCanvas(asset.width, asset.layoutHeight ? asset.layoutHeight : asset.height, {0, 0, 0});
         asset.draw(canvas, fonts);
         if (canvas.height != asset.height)
             canvas = stretchRows(canvas, asset.height);
-        writeJpeg(dir + "/" + asset.file, canvas, kJpegQuality);
+        writeOwnFile(record, asset.file, [&](const std::string &path) { writeJpeg(path, canvas, kJpegQuality); });
         sheet.push_back(makeSheetEntry(asset.file, canvas));
     }
 }
 
-void writeClips(const std::string &dir, std::vector<SheetEntry> &sheet) {
+void writeClips(BuildRecord &record, std::vector<SheetEntry> &sheet) {
     for (const ClipAsset &clip : clipAssets()) {
         ClipFormat format{kClipWidth, kClipHeight, clip.frames};
-        encodeClip(VORT_FFMPEG, dir + "/" + clip.file, format,
-                   [&](Canvas &canvas, int frame, int frames) { clip.draw(canvas, frame, frames); });
+        writeOwnFile(record, clip.file, [&](const std::string &path) {
+            encodeClip(VORT_FFMPEG, path, format,
+                       [&](Canvas &canvas, int frame, int frames) { clip.draw(canvas, frame, frames); });
+        });
         Canvas still = makeCanvas(kClipWidth, kClipHeight, {0, 0, 0});
         clip.draw(still, clip.frames / 2, clip.frames);
         std::string label = clip.file;
@@ -57,18 +70,32 @@ void writeClips(const std::string &dir, std::vector<SheetEntry> &sheet) {
     }
 }
 
-void writeLogo(const std::string &dir, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
+Canvas drawLogo(const Fonts &fonts) {
     Canvas logo = makeCanvas(320, 100, {0, 0, 0});
     drawDialogLogo(logo, fonts);
-    writeBmp(dir + "/logo.bmp", logo);
+    return logo;
+}
+
+void writeLogo(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
+    Canvas logo = drawLogo(fonts);
+    writeOwnFile(record, "logo.bmp", [&](const std::string &path) { writeBmp(path, logo); });
     sheet.push_back(makeSheetEntry("logo.bmp", logo));
+}
+
+// The desktop icon: the logo's mark and lettering, shrunk into the middle of a black square.
+void writeIcon(const std::string &path, const Fonts &fonts) {
+    const int side = 256;
+    Canvas icon = makeCanvas(side, side, {0, 0, 0});
+    Canvas logo = resample(drawLogo(fonts), side, side * 100 / 320);
+    pasteCanvas(icon, logo, 0, (side - logo.height) / 2);
+    writePng(path, icon);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <data folder> [contact sheet PNG]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s <data folder> [contact sheet PNG [icon PNG]]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
@@ -76,10 +103,12 @@ int main(int argc, char **argv) {
         std::filesystem::create_directories(dir);
         Fonts fonts = openFonts();
         std::vector<SheetEntry> sheet;
-        writeImages(dir, fonts, sheet);
-        writeClips(dir, sheet);
-        writeLogo(dir, fonts, sheet);
-        if (argc == 3) writeContactSheet(argv[2], sheet, fonts);
+        BuildRecord record = openBuildRecord(dir, "vort-media");
+        writeImages(record, fonts, sheet);
+        writeClips(record, sheet);
+        writeLogo(record, fonts, sheet);
+        if (argc >= 3) writeContactSheet(argv[2], sheet, fonts);
+        if (argc == 4) writeIcon(argv[3], fonts);
         closeFonts(fonts);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vort-media: %s\n", e.what());

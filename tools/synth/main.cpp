@@ -2,22 +2,26 @@
 // inspection). The same arguments always give the same bytes.
 #include "tools/synth/arrangement.h"
 #include "tools/synth/mp3_encoder.h"
+#include "tools/build_record.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
-static const char USAGE[] = "usage: vort-synth [--seconds S] [--wav] OUTPUT\n"
-                            "  --seconds S  render only the first S seconds\n"
-                            "  --wav        write 16-bit PCM WAV instead of MP3\n";
+static const char USAGE[] = "usage: vort-synth [--seconds S] [--wav] [--keep-others] OUTPUT\n"
+                            "  --seconds S    render only the first S seconds\n"
+                            "  --wav          write 16-bit PCM WAV instead of MP3\n"
+                            "  --keep-others  leave OUTPUT alone when vort-synth did not write it (the build's way)\n";
 
 struct SynthOptions {
     double seconds = 0.0;
     bool wav = false;
+    bool keepOthers = false;
     std::string output;
 };
 
@@ -31,6 +35,8 @@ static bool parseOptions(int argc, char **argv, SynthOptions *options)
                 return false;
         } else if (!strcmp(argv[i], "--wav")) {
             options->wav = true;
+        } else if (!strcmp(argv[i], "--keep-others")) {
+            options->keepOthers = true;
         } else if (argv[i][0] != '-' && options->output.empty()) {
             options->output = argv[i];
         } else {
@@ -69,16 +75,41 @@ static void encodeWav(const Bus &mix, std::vector<unsigned char> *out)
     }
 }
 
-// Writes through a temporary name, so an interrupted run never leaves a half file behind.
-static bool writeFile(const std::string &path, const std::vector<unsigned char> &bytes)
+static bool writeBytes(const std::string &path, const std::vector<unsigned char> &bytes)
 {
-    std::string temporary = path + ".part";
-    FILE *file = fopen(temporary.c_str(), "wb");
+    FILE *file = fopen(path.c_str(), "wb");
     if (!file)
         return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = fclose(file) == 0 && ok;
-    return ok && rename(temporary.c_str(), path.c_str()) == 0;
+    return fclose(file) == 0 && ok;
+}
+
+// The output's folder and file name, for the record of the files vort-synth wrote.
+static void splitPath(const std::string &path, std::string *folder, std::string *name)
+{
+    size_t slash = path.rfind('/');
+    *folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes through a temporary name, so an interrupted run never leaves a half file behind; with
+// keepOthers, a file vort-synth did not write is left as it is.
+static bool writeFile(const std::string &path, const std::vector<unsigned char> &bytes, bool keepOthers)
+{
+    std::string temporary = path + ".part";
+    if (!writeBytes(temporary, bytes))
+        return false;
+    if (!keepOthers)
+        return rename(temporary.c_str(), path.c_str()) == 0;
+    std::string folder, name;
+    splitPath(path, &folder, &name);
+    BuildRecord record = openBuildRecord(folder, "vort-synth");
+    try {
+        placeWrittenFile(&record, name, temporary);
+        return true;
+    } catch (const std::exception &) {
+        return false;  // the caller names the file
+    }
 }
 
 int main(int argc, char **argv)
@@ -96,7 +127,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "vort-synth: MP3 encoding failed\n");
         return 1;
     }
-    if (!writeFile(options.output, bytes)) {
+    if (!writeFile(options.output, bytes, options.keepOthers)) {
         fprintf(stderr, "vort-synth: cannot write %s\n", options.output.c_str());
         return 1;
     }
