@@ -125,5 +125,7 @@ then
   fail "gnuplot could not draw $out"
 fi
 rm -f "$partial.log"
+# mktemp made the file private; the picture gets the mode any new file would.
+chmod "$(printf '%o' $((0666 & ~$(umask))))" "$partial"
 mv "$partial" "$out"
 trap - EXIT
