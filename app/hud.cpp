@@ -17,8 +17,7 @@
 
 int vortHudOn = 0;
 
-// A system font (fonts-dejavu-core), not one of the show's files.
-static const char *const HUD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char *const vortOverlayFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr unsigned HUD_RATE_WINDOW_MS = 1000;
 
 static std::deque<unsigned> frameTimes;
@@ -79,8 +78,7 @@ static void drawPanel(const std::string &text)
     }
 }
 
-// Saves what the overlay changes and sets up pixels from the window's top-left corner.
-static void beginOverlay(GLint *activeUnit)
+void vortBeginOverlay(int *activeUnit)
 {
     glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, activeUnit);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -109,7 +107,7 @@ static void beginOverlay(GLint *activeUnit)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-static void endOverlay(GLint activeUnit)
+void vortEndOverlay(int activeUnit)
 {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -127,13 +125,13 @@ void vortDrawHud(float position)
     if (!vortHudOn)
         return;
     bool frozen = vortFreezeTime != 0.0f;
-    GLint activeUnit;
-    beginOverlay(&activeUnit);
+    int activeUnit;
+    vortBeginOverlay(&activeUnit);
     if (!fontTried) {
         fontTried = true;
-        hudFont = vortLoadFont(HUD_FONT, hudPixelHeight());
+        hudFont = vortLoadFont(vortOverlayFont, hudPixelHeight());
     }
     if (hudFont)
         drawPanel(vortHudText(position, frozen, framesPerSecond, vortMusicLoopStart, vortMusicLoopEnd));
-    endOverlay(activeUnit);
+    vortEndOverlay(activeUnit);
 }

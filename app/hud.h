@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The overlay's font: a system font (fonts-dejavu-core), not one of the show's files.
+extern const char *const vortOverlayFont;
+
 // On or off; F1 toggles it, --hud turns it on from the start.
 extern int vortHudOn;
 
@@ -21,3 +24,9 @@ int vortHudCountFrame();
 // drawn at: the clock may have moved on, or wrapped at the loop's end, while it was drawn. The
 // font is read at the first use.
 void vortDrawHud(float position);
+
+// Saves the GL state an overlay changes and sets up drawing over the whole window in pixels from
+// its top-left corner: blended, no depth test, texturing only on unit 0 (off until enabled).
+// vortEndOverlay puts back everything vortBeginOverlay saved.
+void vortBeginOverlay(int *activeUnit);
+void vortEndOverlay(int activeUnit);

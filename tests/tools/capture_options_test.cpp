@@ -177,6 +177,10 @@ TEST(CaptureOptions, RefusedForms)
         "--out", "--frobnicate", "--data", "--to 1e999", "--crf 52", "--crf 1.5", "--crf -1",
         // A video: a stretch, a rate giving whole samples per frame, an even size.
         "--out a.mp4 --fps 24", "--out a.mkv --fps 29.97", "--out a.mp4 --at 1", "--out a.mp4 --mode 321x240",
+        // A sheet: a PNG file, its own output, thumbnails at most a beat apart; frame times of a benchmark.
+        "--every 0.5", "--sheet", "--sheet a.jpg", "--sheet a.png --at 1", "--sheet a.png --out d",
+        "--sheet a.png --bench", "--sheet a.png --every 0.05", "--sheet a.png --every 0", "--sheet a.png --every -1",
+        "--timings t.csv", "--timings t.csv --out d", "--bench --timings",
     };
     for (const char *line : bad) {
         CaptureOptions o;
@@ -184,6 +188,36 @@ TEST(CaptureOptions, RefusedForms)
         EXPECT_FALSE(parse(line, &o, &error)) << line;
         EXPECT_FALSE(error.empty()) << line;
     }
+}
+
+TEST(CaptureOptions, SheetAndTimings)
+{
+    const struct {
+        const char *line;
+        int width, height, aspect;
+        double every, fps;
+    } cases[] = {
+        {"--sheet show.png", 1280, 720, 2, 0.25, SHEET_FPS},
+        {"--sheet a/b.PNG --every 1 --from 3 --to 9 --fps 30", 1280, 720, 2, 1.0, 30.0},
+        {"--sheet s.png --mode 1024x768 --every 0.0625", 1024, 768, 0, 0.0625, SHEET_FPS},
+        {"--sheet s.png --aspect 4:3", 1280, 720, 0, 0.25, SHEET_FPS},
+        {"--bench --timings t.csv", 1024, 768, 0, 0.25, 30.0},
+    };
+    for (const auto &c : cases) {
+        CaptureOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(c.line, &o, &error)) << c.line << ": " << error;
+        EXPECT_EQ(o.width, c.width) << c.line;
+        EXPECT_EQ(o.height, c.height) << c.line;
+        EXPECT_EQ(o.aspect, c.aspect) << c.line;
+        EXPECT_DOUBLE_EQ(o.every, c.every) << c.line;
+        EXPECT_DOUBLE_EQ(o.fps, c.fps) << c.line;
+    }
+    CaptureOptions t;
+    std::string error;
+    ASSERT_TRUE(parse("--bench --timings t.csv", &t, &error));
+    EXPECT_EQ(t.timingsPath, "t.csv");
+    EXPECT_TRUE(t.sheetPath.empty());
 }
 
 TEST(CaptureOptions, AspectsMatchTheSetupDialog)

@@ -11,9 +11,13 @@
 #include "show/director.h"
 #include "show/sections.h"
 #include "tools/capture/options.h"
+#include "tools/capture/out_file.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/readback.h"
+#include "tools/capture/sections.h"
+#include "tools/capture/sheet.h"
+#include "tools/capture/timings.h"
 #include "tools/capture/video_out.h"
 
 #include <GL/gl.h>
@@ -150,6 +154,21 @@ static void addPreroll(std::vector<Frame> *frames, const CaptureOptions &options
                nullptr, "");
 }
 
+// The sheet's frames: each thumbnail's moment, kept and tagged with its index, and the frames
+// between thumbnails at --fps, so the show runs on one continuous clock from the preroll on.
+static std::vector<Frame> planSheetFrames(const CaptureOptions &options, const std::vector<double> &moments)
+{
+    std::vector<Frame> frames;
+    addPreroll(&frames, options, moments.front());
+    for (size_t k = 0; k < moments.size(); k++) {
+        frames.push_back(Frame{moments[k], true, std::to_string(k)});
+        if (k + 1 < moments.size())
+            addStretch(&frames, patternsToMs(moments[k]) + 1000.0 / options.fps, patternsToMs(moments[k + 1]),
+                       options.fps, false, nullptr, "");
+    }
+    return frames;
+}
+
 static std::vector<Frame> planFrames(const CaptureOptions &options, double from, double to)
 {
     std::vector<Frame> frames;
@@ -182,14 +201,6 @@ static double steadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-static int sectionOf(double patterns)
-{
-    int s = 0;
-    while (s + 1 < SHOW_SECTION_COUNT && patterns >= showSectionStarts[s + 1])
-        s++;
-    return s;
-}
-
 // Closes the running section's time; section -1 ends the last one.
 static void enterSection(SectionTimes *times, int section)
 {
@@ -219,8 +230,7 @@ static void printBench(const SectionTimes &times, double end)
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        double to = s + 1 < SHOW_SECTION_COUNT ? showSectionStarts[s + 1] : end;
-        printf("section %g-%g: %s, %.2f fps\n", showSectionStarts[s], to, frameCount(times.frames[s]).c_str(),
+        printf("section %s: %s, %.2f fps\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
                times.frames[s] / times.seconds[s]);
     }
     printf("fps: %.2f\n", drawn / seconds);
@@ -331,6 +341,19 @@ static FrameReceiver frameReceiver(const CaptureOptions &options)
     };
 }
 
+// Lays out the sheet of [from, to) and starts it empty; a stretch holding no thumbnail is refused.
+static void startSheetCapture(ContactSheet *sheet, const CaptureOptions &options, double from, double to)
+{
+    SheetLayout layout = layoutSheet(from, to, options.every, options.width, options.height);
+    if (layout.moments.empty()) {
+        char text[200];
+        snprintf(text, sizeof text, "no multiple of --every %g lies in %g-%g, so the sheet would be empty",
+                 options.every, from, to);
+        failCapture(text);
+    }
+    startSheet(sheet, layout, options.width, options.height, options.sheetPath, sheetTitle(options, from, to));
+}
+
 // Ends a run that a signal stopped: what was finished stays, and the status says which signal.
 [[noreturn]] static void endInterrupted(const CaptureOptions &options, const Progress &progress, long written,
                                        long drawn, long total)
@@ -379,27 +402,41 @@ int main(int argc, char **argv)
         }
         atexit(abandonAtExit);
     }
+    for (std::string *path : {&options.sheetPath, &options.timingsPath})
+        if (!path->empty() && !resolveOutFile(path, &error)) {
+            fprintf(stderr, "vort-capture: %s\n", error.c_str());
+            return 2;
+        }
     startEngine(options);
     double end = musicEnd();
     double from = options.range ? options.from : 0.0, to = options.toGiven ? options.to : end;
     checkRange(options, from, to, end);
     if (!options.outDir.empty() && !prepareOutDir(&options.outDir, &error))
         failCapture(error, 2);
-    std::vector<Frame> frames = planFrames(options, from, to);
+    bool sheeting = !options.sheetPath.empty();
+    ContactSheet sheet;
+    if (sheeting)
+        startSheetCapture(&sheet, options, from, to);
+    std::vector<Frame> frames =
+        sheeting ? planSheetFrames(options, sheet.layout.moments) : planFrames(options, from, to);
     long kept = 0;
     for (const Frame &f : frames)
         kept += f.kept;
-    bool writing = !options.outDir.empty() || !options.outVideo.empty();
+    bool writing = !options.outDir.empty() || !options.outVideo.empty() || sheeting;
     if (!options.outVideo.empty())
         startVideoOutput(options, from, kept);
 
     Readback readback;
     if (writing)
-        startReadback(&readback, options.width, options.height, frameReceiver(options));
+        startReadback(&readback, options.width, options.height,
+                      sheeting ? sheetReceiver(&sheet) : frameReceiver(options));
     Progress progress;
     if (writing)
         startProgress(&progress, (long)frames.size());
     SectionTimes sections;
+    FrameTimes times;
+    times.path = options.timingsPath;
+    bool timing = !times.path.empty();
     glFinish();  // the loading's drawing is not the frames'
     long drawn = 0, read = 0;
     bool flowing = true;
@@ -411,11 +448,15 @@ int main(int argc, char **argv)
             endInterrupted(options, progress, read, drawn, (long)frames.size());
         }
         if (options.bench) {
-            enterSection(&sections, frame.kept ? sectionOf(frame.patterns) : -1);
+            enterSection(&sections, frame.kept ? captureSectionOf(frame.patterns) : -1);
             if (frame.kept)
                 sections.frames[sections.current]++;
         }
+        if (timing && frame.kept)
+            startFrameTime(&times);
         drawFrame(frame, options.spectrum);
+        if (timing && frame.kept)
+            finishFrameTime(&times, frame.patterns);
         if (writing && frame.kept) {
             flowing = readFrame(&readback, frame.path);
             read++;
@@ -435,8 +476,15 @@ int main(int argc, char **argv)
     enterSection(&sections, -1);  // the frames are timed once the renderer has drawn them
     if (!options.outVideo.empty() && !finishVideo(&video, &error))
         failCapture(error);
+    if (sheeting) {
+        labelSheet(&sheet, end);
+        if (!writeSheet(sheet))
+            failCapture("cannot write " + sheet.path);
+    }
+    if (timing && !writeFrameTimes(times, end, &error))
+        failCapture(error);
     if (writing) {
-        std::string where = options.outVideo.empty() ? options.outDir : video.finalPath;
+        std::string where = sheeting ? sheet.path : options.outVideo.empty() ? options.outDir : video.finalPath;
         finishProgress(&progress, drawn, ", " + std::to_string(kept) + " written to " + where);
     }
     vortMusicStop();

@@ -15,8 +15,8 @@ const char *captureUsage()
 {
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A] [--to B] [--fps N] [--preroll P]\n"
-           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench] [--spectrum]\n"
-           "                    [--reference] [--data DIR] [--glsl DIR] [--help]\n"
+           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench [--timings FILE.csv]] [--spectrum]\n"
+           "                    [--sheet FILE.png [--every P]] [--reference] [--data DIR] [--glsl DIR] [--help]\n"
            "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.\n"
            "  --mode WxH      picture size in pixels (1024x768; a video 1280x720)\n"
            "  --aspect R      monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)\n"
@@ -29,7 +29,10 @@ const char *captureUsage()
            "  --out DIR       PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music\n"
            "  --crf N         H.264 quality of a video, 0 (lossless) to 51 (18)\n"
            "  --bench         draw without writing and print frames per second for each section\n"
+           "  --timings F     with --bench, one line per frame into the CSV file F\n"
            "  --spectrum      print the music position and spectrum bins 0-3 per frame as CSV\n"
+           "  --sheet F.png   one picture of thumbnails, one per --every P patterns (0.25)\n"
+           "  --every P       the thumbnails' spacing on a --sheet, in patterns\n"
            "  --reference     draw every pass on its own, copied from the back buffer\n"
            "  --data DIR      pictures and music in DIR take the place of the default data/ ones\n"
            "  --glsl DIR      shader sources in DIR take the place of the default glsl/ ones\n"
@@ -107,6 +110,11 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
         return parseTimes(value, options);
     }
+    if (name == "--sheet" || name == "--timings") {
+        *error = name + (name == "--sheet" ? " needs a file name ending in .png" : " needs a file name");
+        (name == "--sheet" ? options->sheetPath : options->timingsPath) = value;
+        return *value != '\0';
+    }
     if (name == "--data" || name == "--glsl") {
         (name == "--data" ? options->dataFolder : options->glslFolder) = value;
         return vortCheckFolderOption(name.c_str(), value, error);
@@ -132,6 +140,8 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         options->fps = number, options->fpsGiven = true;
     else if (name == "--preroll")
         options->preroll = number;
+    else if (name == "--every")
+        options->every = number;
     return true;
 }
 
@@ -159,6 +169,38 @@ static bool checkVideoOptions(CaptureOptions *options, bool modeGiven, std::stri
     return false;
 }
 
+static bool endsWith(const std::string &text, const char *ending)
+{
+    size_t n = strlen(ending);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, ending) == 0;
+}
+
+// The sheet draws a stretch at 1280x720 (16:9 by its shape) and SHEET_FPS unless told otherwise,
+// and takes no other output; its spacing keeps it to at most a beat per thumbnail. Frame times belong to a
+// benchmark run.
+static bool checkSheetAndTimings(CaptureOptions *options, bool modeGiven, bool everyGiven, std::string *error)
+{
+    bool sheet = !options->sheetPath.empty();
+    if (sheet && !modeGiven)
+        options->width = 1280, options->height = 720;
+    if (sheet && !options->fpsGiven)
+        options->fps = SHEET_FPS;
+    bool out = !options->outDir.empty() || !options->outVideo.empty();
+    if (everyGiven && !sheet)
+        *error = "--every spaces the thumbnails of --sheet";
+    else if (sheet && !endsWith(options->sheetPath, ".png"))
+        *error = "--sheet writes a PNG picture: give a name ending in .png";
+    else if (sheet && (!options->at.empty() || out || options->bench))
+        *error = "--sheet makes its own picture: it excludes --at, --out and --bench";
+    else if (options->every < SHEET_MIN_EVERY)
+        *error = "--every must be at least 0.0625 patterns (one beat)";
+    else if (!options->timingsPath.empty() && !options->bench)
+        *error = "--timings records the frame times of --bench: add --bench";
+    else
+        return true;
+    return false;
+}
+
 // What a run without --out writes: pictures into the default folder, unless it only measures
 // (--bench) or prints the spectrum.
 static bool chooseOutput(CaptureOptions *options, std::string *error)
@@ -168,7 +210,7 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
         *error = "--bench measures drawing alone and writes nothing; leave out --out";
         return false;
     }
-    if (!out && !options->bench && !options->spectrum)
+    if (!out && !options->bench && !options->spectrum && options->sheetPath.empty())
         options->outDir = CAPTURE_DEFAULT_DIR;
     return true;
 }
@@ -176,8 +218,8 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
     static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
-                                   "--data", "--glsl"};
-    bool modeGiven = false, aspectGiven = false;
+                                   "--data", "--glsl", "--sheet", "--every", "--timings"};
+    bool modeGiven = false, aspectGiven = false, everyGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
         bool *flag = name == "--help"      ? &options->help
@@ -205,6 +247,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
             return false;
         modeGiven = modeGiven || name == "--mode";
         aspectGiven = aspectGiven || name == "--aspect";
+        everyGiven = everyGiven || name == "--every";
     }
     error->clear();
     if (options->fps <= 0.0 || options->fps > 10000.0 || options->preroll < 0.0) {
@@ -219,6 +262,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
+    if (!checkSheetAndTimings(options, modeGiven, everyGiven, error))
+        return false;
     if (!chooseOutput(options, error))
         return false;
     if (!options->outVideo.empty() && !checkVideoOptions(options, modeGiven, error))

@@ -29,10 +29,20 @@ struct CaptureOptions {
     // Draw through the reference path (every pass on its own, copied from the back buffer).
     bool reference = false;
     bool spectrum = false;
+    std::string sheetPath;       // --sheet FILE.png: one picture of thumbnails instead of frames
+    double every = 0.25;         // patterns between the sheet's thumbnails
+    std::string timingsPath;     // --timings FILE.csv: the benchmark's time for every frame
     std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;      // --glsl DIR: the same for glsl/
     bool help = false;           // --help: print the usage and exit
 };
+
+// The contact sheet's frames per second of show time unless --fps says otherwise: every frame
+// steps the fire and smoke, and at this rate they build up between thumbnails as they do in the
+// show, at a fraction of the frames of a recording.
+constexpr double SHEET_FPS = 8.0;
+// The closest spacing of the contact sheet's thumbnails, in patterns: one beat.
+constexpr double SHEET_MIN_EVERY = 1.0 / 16.0;
 
 // The rate every capture's sound is cut at: the music layer mixes at 44100 Hz.
 constexpr int CAPTURE_SAMPLE_RATE = 44100;

@@ -1,0 +1,8 @@
+// Output files named on the command line, checked before anything is drawn.
+#pragma once
+
+#include <string>
+
+// Makes *path absolute (the engine runs from its own folder) when its folder exists and can be
+// written to and it names no folder itself; otherwise false with a message in error.
+bool resolveOutFile(std::string *path, std::string *error);
