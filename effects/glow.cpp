@@ -1,12 +1,9 @@
 // The glow chain, written level by level through the render target and composited additively.
 // The reference path draws every tap and every level as a pass of its own into the lower-left
-// corner of the back buffer and copies it out. The fast path draws the taps straight into each
-// level (the fixed-function taps filter and round exactly as the reference's do, which a program
-// does not) and the composite as one pass of a program that rounds and saturates each level as
-// the passes store it.
+// corner of the back buffer and copies it out; the fast path draws the same taps straight into
+// each level, with no clear and no copy.
 #include "effects/glow.h"
 
-#include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/view.h"
@@ -15,15 +12,6 @@
 #include <GL/gl.h>
 #include <cmath>
 
-int vortGlowAddProgram = 0;
-
-// The most levels the composite program takes.
-constexpr int FUSED_LEVELS = 12;
-
-static GLint uniform(int program, const char *name)
-{
-    return vortgl::glGetUniformLocationARB(program, name);
-}
 
 // One polygon over the picture with texture coordinates 0..1 shifted by (du, dv).
 static void drawShiftedQuad(float du, float dv)
@@ -139,37 +127,6 @@ static void drawLevelPasses(TextureChain *chain, float alpha, int e, float f)
     }
 }
 
-// The levels in one pass, level i on unit i, replacing the cleared picture.
-static void drawLevelsFused(TextureChain *chain, float alpha, int e, float f)
-{
-    int program = vortGlowAddProgram;
-    float weights[FUSED_LEVELS] = {};
-    GLint units[FUSED_LEVELS] = {};
-    // Binding through vortBindTexture gives each level the sampling its own pass would have; the
-    // texture matrix stays level 0's, the same for every level of a chain.
-    for (int i = chain->count - 1; i >= 0; i--) {
-        vortBindTexture(&chain->levels[i], VORT_CLAMP);
-        vortgl::glActiveTextureARB(GL_TEXTURE0_ARB + i);
-        glBindTexture(GL_TEXTURE_2D, chain->levels[i].name);
-        vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
-        units[i] = i;
-        weights[i] = i < e ? 0.0f : levelWeight(i, e, f, alpha);
-    }
-    glDisable(GL_BLEND);
-    vortgl::glUseProgramObjectARB(program);
-    vortgl::glUniform1ivARB(uniform(program, "levels"), FUSED_LEVELS, units);
-    vortgl::glUniform1fvARB(uniform(program, "weights"), FUSED_LEVELS, weights);
-    drawShiftedQuad(0.0f, 0.0f);
-    vortgl::glUseProgramObjectARB(0);
-}
-
-// The composite as one pass: on the fast path, when it replaces the picture (the sum then lands
-// on cleared black, as the program's saturation assumes).
-static bool addFused(const TextureChain *chain, unsigned flags)
-{
-    return vortFastDrawing && vortGlowAddProgram && !(flags & VORT_ADD) && chain->count <= FUSED_LEVELS;
-}
-
 void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
 {
     int d = chain->count - 1;
@@ -185,9 +142,6 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     vortBegin2D(flags | VORT_ADD);
-    if (addFused(chain, flags))
-        drawLevelsFused(chain, alpha, e, f);
-    else
-        drawLevelPasses(chain, alpha, e, f);
+    drawLevelPasses(chain, alpha, e, f);
     vortPopState();
 }

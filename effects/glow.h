@@ -4,10 +4,6 @@
 
 #include "texture/image_loading.h"
 
-// The fast drawing path's composite program (glsl/glow_add.fs), made by the show's asset loading;
-// while it is 0 the composite is drawn level by level as on the reference path.
-extern int vortGlowAddProgram;
-
 // Grabs the finished frame into level 0, then writes each further level as the average of taps
 // copies of the level above, shifted around a circle of radius texels (the first straight up).
 // The first of those levels is tinted by colour (four floats) and, with squarePasses, multiplied

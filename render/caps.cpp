@@ -27,10 +27,6 @@ PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
 PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB = nullptr;
 PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
 PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
-PFNGLUNIFORM1FVARBPROC glUniform1fvARB = nullptr;
-PFNGLUNIFORM1IVARBPROC glUniform1ivARB = nullptr;
-PFNGLUNIFORM2FARBPROC glUniform2fARB = nullptr;
-PFNGLUNIFORM3FARBPROC glUniform3fARB = nullptr;
 PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
 PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
 PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
@@ -40,10 +36,6 @@ PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
 PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
 PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample = nullptr;
 PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
-PFNGLGENSAMPLERSPROC glGenSamplers = nullptr;
-PFNGLBINDSAMPLERPROC glBindSampler = nullptr;
-PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri = nullptr;
-PFNGLCLIPCONTROLPROC glClipControl = nullptr;
 } // namespace vortgl
 
 int vortHasCubeMap = 0;
@@ -203,7 +195,7 @@ void vortInitGlsl()
                 vortgl::glGetObjectParameterivARB, vortgl::glGetInfoLogARB, vortgl::glGetUniformLocationARB);
 }
 
-// All or nothing: a path that can draw into textures can also resolve, sample and set its uniforms.
+// All or nothing: a path that draws into textures can also resolve multisampled ones.
 template <typename... F> static bool allFetched(const F &...pointers)
 {
     return (... && (pointers != nullptr));
@@ -212,14 +204,8 @@ template <typename... F> static bool allFetched(const F &...pointers)
 int vortFetchFramebufferEntryPoints()
 {
     const char *extensions = contextExtensions();
-    if (!vortExtensionListHas(extensions, "GL_ARB_framebuffer_object") ||
-        !vortExtensionListHas(extensions, "GL_ARB_sampler_objects") ||
-        !vortExtensionListHas(extensions, "GL_ARB_clip_control"))
+    if (!vortExtensionListHas(extensions, "GL_ARB_framebuffer_object"))
         return 0;
-    fetch(vortgl::glUniform1fvARB, "glUniform1fvARB");
-    fetch(vortgl::glUniform1ivARB, "glUniform1ivARB");
-    fetch(vortgl::glUniform2fARB, "glUniform2fARB");
-    fetch(vortgl::glUniform3fARB, "glUniform3fARB");
     fetch(vortgl::glGenFramebuffers, "glGenFramebuffers");
     fetch(vortgl::glBindFramebuffer, "glBindFramebuffer");
     fetch(vortgl::glFramebufferTexture2D, "glFramebufferTexture2D");
@@ -229,16 +215,10 @@ int vortFetchFramebufferEntryPoints()
     fetch(vortgl::glBindRenderbuffer, "glBindRenderbuffer");
     fetch(vortgl::glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     fetch(vortgl::glBlitFramebuffer, "glBlitFramebuffer");
-    fetch(vortgl::glGenSamplers, "glGenSamplers");
-    fetch(vortgl::glBindSampler, "glBindSampler");
-    fetch(vortgl::glSamplerParameteri, "glSamplerParameteri");
-    fetch(vortgl::glClipControl, "glClipControl");
-    return allFetched(vortgl::glUniform1fvARB, vortgl::glUniform1ivARB, vortgl::glUniform2fARB, vortgl::glUniform3fARB,
-                      vortgl::glGenFramebuffers, vortgl::glBindFramebuffer, vortgl::glFramebufferTexture2D,
+    return allFetched(vortgl::glGenFramebuffers, vortgl::glBindFramebuffer, vortgl::glFramebufferTexture2D,
                       vortgl::glFramebufferRenderbuffer, vortgl::glCheckFramebufferStatus,
                       vortgl::glGenRenderbuffers, vortgl::glBindRenderbuffer,
-                      vortgl::glRenderbufferStorageMultisample, vortgl::glBlitFramebuffer, vortgl::glGenSamplers,
-                      vortgl::glBindSampler, vortgl::glSamplerParameteri, vortgl::glClipControl);
+                      vortgl::glRenderbufferStorageMultisample, vortgl::glBlitFramebuffer);
 }
 
 void vortChooseDrawing(int reference)

@@ -28,10 +28,6 @@ extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
 extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
 extern PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
 // Fetched by vortChooseDrawing for the fast drawing path; null when the context lacks them.
-extern PFNGLUNIFORM1FVARBPROC glUniform1fvARB;
-extern PFNGLUNIFORM1IVARBPROC glUniform1ivARB;
-extern PFNGLUNIFORM2FARBPROC glUniform2fARB;
-extern PFNGLUNIFORM3FARBPROC glUniform3fARB;
 extern PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;
 extern PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
 extern PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D;
@@ -41,10 +37,6 @@ extern PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers;
 extern PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;
 extern PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample;
 extern PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer;
-extern PFNGLGENSAMPLERSPROC glGenSamplers;
-extern PFNGLBINDSAMPLERPROC glBindSampler;
-extern PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri;
-extern PFNGLCLIPCONTROLPROC glClipControl;
 } // namespace vortgl
 
 // 1 once GL_ARB_texture_cube_map has been found.
@@ -79,11 +71,11 @@ void vortCheckScreenSize();
 // Fetches the GLSL entry points; GLSL is required.
 void vortInitGlsl();
 
-// 1 when frames are drawn by the fast path (render targets through framebuffer objects, fused
-// screen passes, trimmed fire sprites), 0 for the reference path that copies from the back buffer.
+// 1 when frames are drawn by the fast path (render targets drawn into through framebuffer objects,
+// no clears they do not need, trimmed fire sprites), 0 for the reference path that copies every
+// target from the back buffer.
 extern int vortFastDrawing;
-// Whether the context can draw into textures: framebuffer objects with blits, sampler objects and
-// clip control.
+// Whether the context can draw into textures: framebuffer objects with multisampling and blits.
 // Fetches their entry points (1/0).
 int vortFetchFramebufferEntryPoints();
 // Chooses the drawing path once the final window's context is current: the fast one unless the

@@ -16,7 +16,6 @@ struct RenderTarget {
     GLuint resolve;     // the texture attached, when framebuffer is multisampled or absent
     bool depth;         // has a depth buffer standing for the window's
     bool always;        // drawn into on either path; else only on the fast one
-    bool upsideDown;    // rows stored top first, rasterised as the window's are
     unsigned clears;    // the window depth clears it has seen
 };
 
@@ -43,7 +42,7 @@ RenderTarget *add(const Texture *texture)
         return target;
     target = &targets[targetCount++];
     // A new depth buffer holds nothing yet: it counts as behind by one clear.
-    *target = RenderTarget{texture, 0, 0, false, false, false, depthClears - 1};
+    *target = RenderTarget{texture, 0, 0, false, false, depthClears - 1};
     return target;
 }
 
@@ -109,19 +108,17 @@ void vortSetRenderTarget(Texture *texture)
         return;
     current = next;
     vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
-    vortgl::glClipControl(current && current->upsideDown ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     if (current && current->depth && current->clears != depthClears) {
         clearCurrent(GL_DEPTH_BUFFER_BIT);
         current->clears = depthClears;
     }
 }
 
-int vortMakeRenderTarget(Texture *texture, int depth, int samples, int upsideDown)
+int vortMakeRenderTarget(Texture *texture, int depth, int samples)
 {
     RenderTarget *target = add(texture);
     if (!target)
         return 0;
-    target->upsideDown = upsideDown;
     GLint format = GL_RGBA8;
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);

@@ -17,11 +17,8 @@ void vortSetRenderTarget(Texture *texture);
 // Gives texture a framebuffer that drawing goes into while it is the target on the fast path. With depth, a depth
 // and stencil buffer that stands for the window's: it is cleared whenever the window's depth is
 // (the copying path draws every target into the one back buffer). samples > 1 draws multisampled
-// and resolves into the texture when it is grabbed. upsideDown stores the used area's rows top
-// first: the window's buffer is kept that way, and drawing with the same orientation rasterises
-// every edge pixel as the window does; whoever samples the texture mirrors t within the used
-// area. Returns 1 when the framebuffer is complete.
-int vortMakeRenderTarget(Texture *texture, int depth, int samples, int upsideDown);
+// and resolves into the texture when it is grabbed. Returns 1 when the framebuffer is complete.
+int vortMakeRenderTarget(Texture *texture, int depth, int samples);
 
 // Gives record (whose size is the depth texture's) a depth-only framebuffer drawing into the GL
 // depth texture depthName, drawn into on either path while record is the target. The texture is

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 char vortEmptySource[1] = {0};
 int vortSourceLength = 0;
@@ -100,32 +99,4 @@ int vortLoadProgram(const char *name, const char *vertexPath, const char *fragme
     const char *vertexSource = readStage(vertexPath, &vertexLength);
     const char *fragmentSource = readStage(fragmentPath, &fragmentLength);
     return vortBuildProgram(name, vertexSource, vertexLength, fragmentSource, fragmentLength);
-}
-
-// Where the text after the #version line starts (0 without one; comments may precede it).
-static size_t afterVersion(const std::string &source)
-{
-    size_t start = source.find("#version");
-    if (start == std::string::npos)
-        return 0;
-    size_t end = source.find('\n', start);
-    return end == std::string::npos ? source.size() : end + 1;
-}
-
-int vortLoadProgramWrapping(const char *name, const char *vertexPath, const char *innerPath, const char *innerMain,
-                            const char *outerPath)
-{
-    int vertexLength = 0, innerLength = 0, outerLength = 0;
-    const char *vertexSource = readStage(vertexPath, &vertexLength);
-    const char *innerSource = readStage(innerPath, &innerLength);
-    const char *outerSource = readStage(outerPath, &outerLength);
-    std::string inner(innerSource, innerLength), outer(outerSource, outerLength);
-    size_t split = afterVersion(inner);
-    std::string joined = inner.substr(0, split) + "#define main " + innerMain + "\n" + inner.substr(split) + "\n" + outer;
-    // The joined text lives as long as the program, as every source block does.
-    char *text = (char *)malloc(joined.size());
-    if (!text)
-        vortFatalExit();
-    memcpy(text, joined.data(), joined.size());
-    return vortBuildProgram(name, vertexSource, vertexLength, text, (int)joined.size());
 }

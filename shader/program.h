@@ -21,9 +21,3 @@ int vortBuildProgram(const char *name, const char *vertexSource, int vertexLengt
                      int fragmentLength);
 // Reads both files and builds them; either path may be vortEmptySource to leave that stage out.
 int vortLoadProgram(const char *name, const char *vertexPath, const char *fragmentPath);
-
-// Builds name from the vertex file and a fragment stage made of two files: inner, whose main is
-// renamed innerMain (a #define placed after its #version line), followed by outer, which calls it
-// and must begin with #undef main. Lets one pass reuse another pass's filter from its own file.
-int vortLoadProgramWrapping(const char *name, const char *vertexPath, const char *innerPath, const char *innerMain,
-                            const char *outerPath);

@@ -5,7 +5,6 @@
 #include "app/errors.h"
 #include "app/run_tree.h"
 #include "app/startup.h"
-#include "effects/glow.h"
 
 #include "geometry/primitives.h"
 #include "particles/particles.h"
@@ -20,7 +19,6 @@
 int progHeat = 0;
 int progSharpen = 0;
 int progDepth = 0;
-int progPost = 0;
 Texture *texScreen = nullptr;
 TextureChain *glowChain = nullptr;
 SpriteSheet *particleSheet = nullptr;
@@ -43,48 +41,32 @@ Texture *texVideoMip = nullptr;
 Texture *texVideo = nullptr;
 VideoClip *videoClips[SHOW_CLIP_COUNT] = {};
 
-// A program from a vertex and a fragment file; the fast drawing path's own programs are built only
-// when it runs, and the fused screen pass takes the sharpen filter from its file (inner).
 struct ProgramFile {
     int *slot;
     const char *name, *vertex, *fragment;
-    bool fastOnly;
-    const char *inner;
 };
 static const ProgramFile PROGRAMS[] = {
-    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs", false, nullptr},
-    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", false, nullptr},
-    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", false, nullptr},
-    {&progPost, "post", "glsl/screen.vs", "glsl/post.fs", true, "glsl/sharpen.fs"},
-    {&vortGlowAddProgram, "glow_add", "glsl/screen.vs", "glsl/glow_add.fs", true, nullptr},
+    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs"},
+    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs"},
+    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs"},
 };
 
 // Each file is read from where the run-time tree finds it, so messages name that copy.
 static int loadProgram(const ProgramFile &program)
 {
-    std::string vertex = vortFindFile(program.vertex), fragment = vortFindFile(program.fragment);
-    if (program.inner)
-        return vortLoadProgramWrapping(program.name, vertex.c_str(), vortFindFile(program.inner).c_str(),
-                                       "sharpenFilter", fragment.c_str());
-    return vortLoadProgram(program.name, vertex.c_str(), fragment.c_str());
+    return vortLoadProgram(program.name, vortFindFile(program.vertex).c_str(), vortFindFile(program.fragment).c_str());
 }
 
-static bool programUsed(const ProgramFile &program)
-{
-    return !program.fastOnly || vortFastDrawing;
-}
-
-// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias, upside
-// down as the window is) and each glow level straight into its texture; without framebuffers it
-// falls back to copying.
+// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and
+// each glow level straight into its texture; without framebuffers it falls back to copying.
 static void makeRenderTargets()
 {
     if (!vortFastDrawing)
         return;
     int samples = vortAntiAlias ? vortWindowSamples() : 0;
-    int complete = vortMakeRenderTarget(texScreen, 1, samples, 1);
+    int complete = vortMakeRenderTarget(texScreen, 1, samples);
     for (int i = 0; i < glowChain->count; i++)
-        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0, 0);
+        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0);
     if (!complete)
         vortFastDrawing = 0;
 }
@@ -149,8 +131,7 @@ void loadShowAssets()
 {
     vortInitGlsl();
     for (const ProgramFile &program : PROGRAMS)
-        if (programUsed(program))
-            *program.slot = loadProgram(program);
+        *program.slot = loadProgram(program);
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
     makeRenderTargets();
@@ -182,9 +163,7 @@ static int reloadPrograms(const char *path)
 {
     int replaced = 0;
     for (const ProgramFile &program : PROGRAMS) {
-        bool made = samePath(path, program.vertex) || samePath(path, program.fragment) ||
-                    (program.inner && samePath(path, program.inner));
-        if (!made || !programUsed(program))
+        if (!samePath(path, program.vertex) && !samePath(path, program.fragment))
             continue;
         int failures = vortFatalCount;
         int handle = loadProgram(program);

@@ -16,12 +16,9 @@ constexpr int SHOW_CLIP_COUNT = 12;
 extern int progHeat;
 extern int progSharpen;
 extern int progDepth;
-// The fast drawing path's sharpen, colour split and vignette in one program (0 on the reference
-// path).
-extern int progPost;
 
 // Full-screen texture: the frame target of the fast drawing path, which draws the scene into it
-// and the screen passes from it into the glow chain's first level.
+// and the screen passes from it into the glow chain's first level (drawn into directly).
 extern Texture *texScreen;
 // Full-screen texture and its halved copies: the reference path's frame target (level 0) and the
 // glow.

@@ -122,77 +122,6 @@ void drawVignette()
     vortDrawSlideScaled(texVignette, 1.0f, 1.0f, 1.0f, 1.0f, VORT_MUL);
 }
 
-// The sampler of the colour-split copies in the fused pass: the frame texture repeats, as the
-// copies bind it without clamping, while the sharpen filter reads it clamped.
-static GLuint repeatingSampler()
-{
-    static GLuint sampler = 0;
-    if (!sampler) {
-        vortgl::glGenSamplers(1, &sampler);
-        vortgl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        vortgl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        vortgl::glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        vortgl::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    return sampler;
-}
-
-static void setPostUniforms(Texture *frame, float t, float stretch)
-{
-    const float s2 = vortSpectrum[2];
-    auto at = [](const char *name) { return vortgl::glGetUniformLocationARB(progPost, name); };
-    vortgl::glUniform1iARB(at("tex"), 0);
-    vortgl::glUniform1iARB(at("splitTex"), 1);
-    vortgl::glUniform1iARB(at("vignette"), 2);
-    vortgl::glUniform1fARB(at("width"), (float)frame->width);
-    vortgl::glUniform1fARB(at("height"), (float)frame->height);
-    vortgl::glUniform1fARB(at("threshold"), showSharpenThreshold(t));
-    vortgl::glUniform1fARB(at("contrast"), showSharpenContrast(t));
-    vortgl::glUniform2fARB(at("frameScale"), frame->sScale, frame->tScale);
-    vortgl::glUniform2fARB(at("vignetteScale"), texVignette->sScale, texVignette->tScale);
-    GLint split = at("split");
-    vortgl::glUniform3fARB(split, 1.0f + stretch, 1.0f + 0.02f * s2, 0.02f * s2);
-    vortgl::glUniform3fARB(at("splitColours"), 0.25f, 0.25f + 0.25f * s2, 0.25f + 0.25f * s2);
-}
-
-// Sharpen, colour split and vignette as one pass of progPost from the frame into the glow
-// chain's first level: the frame on unit 0 (clamped) and 1 (repeating), the mask on unit 2. The
-// polygon covers the picture with the sharpen pass's texture coordinates.
-static void drawScreenPassesFused(Texture *frame, float t, float stretch)
-{
-    vortGrabScreen(frame);
-    vortSetRenderTarget(&glowChain->levels[0]);
-    vortPushState();
-    vortBegin2D(0);
-    vortBindTexture(texVignette, VORT_MUL | VORT_CLAMP);
-    vortgl::glActiveTextureARB(GL_TEXTURE2_ARB);
-    glBindTexture(GL_TEXTURE_2D, texVignette->name);
-    vortgl::glActiveTextureARB(GL_TEXTURE1_ARB);
-    glBindTexture(GL_TEXTURE_2D, frame->name);
-    vortgl::glBindSampler(1, repeatingSampler());
-    vortBindTexture(frame, VORT_CLAMP);
-    float dim = 1.0f - 0.5f * vortSpectrum[2];
-    glColor4f(dim, dim, dim, dim);
-    vortgl::glUseProgramObjectARB(progPost);
-    setPostUniforms(frame, t, stretch);
-    // The sharpen polygon maps picture x to (x / (1 + stretch) + 1) / 2 across the frame, and
-    // picture y to the frame's rows, which are stored upside down.
-    float s0 = 0.5f - 0.5f / (1.0f + stretch), s1 = 0.5f + 0.5f / (1.0f + stretch);
-    glBegin(GL_POLYGON);
-    glTexCoord2f(s0, 1.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(s1, 1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(s1, 0.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(s0, 0.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
-    vortgl::glUseProgramObjectARB(0);
-    vortgl::glBindSampler(1, 0);
-    vortPopState();
-}
-
 // The frame target: the glow chain's first level, into which the reference path copies the
 // picture; on the fast path a texture of its own, since the screen passes read it while they
 // write that level.
@@ -203,13 +132,8 @@ static Texture *frameTarget()
 
 void drawScreenPasses(Texture *target, float t, float stretch)
 {
-    // Under the developer override a missing mask is skipped by the passes; the fused one needs it.
-    if (vortFastDrawing && progPost && texVignette) {
-        drawScreenPassesFused(target, t, stretch);
-        return;
-    }
-    // The passes draw over the copied picture in the glow chain's first level (the same target as
-    // the frame on the reference path).
+    // The passes draw over the copied picture in the glow chain's first level: the frame's own
+    // target on the reference path, a texture drawn into directly on the fast path.
     vortGrabScreen(target);
     vortSetRenderTarget(&glowChain->levels[0]);
     drawSharpenPass(target, t, stretch);

@@ -26,6 +26,6 @@ void drawSharpenPass(Texture *target, float t, float stretch);
 void drawColourSplit(Texture *target, float stretch);
 void drawVignette();
 // The screen passes of a frame drawn into target: sharpen, colour split and vignette, into the
-// glow chain's first level. The reference path copies target and draws the passes one by one over
-// it; the fast path draws them as one pass of progPost from target (texScreen).
+// glow chain's first level. The reference path copies target and draws the passes over the copy;
+// the fast path draws them from target (texScreen) straight into that level.
 void drawScreenPasses(Texture *target, float t, float stretch);

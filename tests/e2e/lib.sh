@@ -1,9 +1,11 @@
 # Shared steps of the end-to-end scripts: an X server when there is none, and finding vort's window.
 
-# Re-runs the calling script under its own virtual X server when no display is present.
+# Re-runs the calling script under its own virtual X server when no display is present. The server
+# is not reset when its last client leaves: a program started right after another one ended would
+# otherwise find no display while it resets.
 ensure_display() {
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
   fi
 }
 

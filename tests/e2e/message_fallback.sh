@@ -7,7 +7,7 @@ set -u
 build=$1
 . "$(dirname "$0")/lib.sh"
 if [ "${VORT_FONTLESS_DISPLAY:-}" != 1 ]; then
-  VORT_FONTLESS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -fp built-ins" bash "$0" "$@"
+  VORT_FONTLESS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -fp built-ins -noreset" bash "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)

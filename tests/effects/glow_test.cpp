@@ -4,7 +4,6 @@
 
 #include "app/startup.h"
 #include "render/caps.h"
-#include "shader/program.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "tests/support/gl_context.h"
@@ -254,7 +253,7 @@ TEST_F(GlowGL, CompositeReplacesThePictureUnlessToldToAdd)
     }
 }
 
-// ---- the fast path's blur into the levels and one-pass composite against the copying passes ----
+// ---- the fast path's blur drawn straight into the levels against the copying passes ----
 
 // Every texel of a level's used area.
 static std::vector<unsigned char> usedArea(const Texture &level)
@@ -298,19 +297,17 @@ static void drawNoisePicture()
     vortDrawSlide(&noise, 1.0f, 0);
 }
 
-class FusedGlowGL : public GlowGL {
+class DirectGlowGL : public GlowGL {
 protected:
     void SetUp() override
     {
         GlowGL::SetUp();
         ASSERT_TRUE(vortFetchFramebufferEntryPoints());
         chain = screenChain();
-        if (!vortGlowAddProgram) {
-            vortInitGlsl();
-            vortGlowAddProgram = vortLoadProgram("glow_add", "glsl/screen.vs", "glsl/glow_add.fs");
-            for (int i = 0; i < chain->count; i++)
-                ASSERT_TRUE(vortMakeRenderTarget(&chain->levels[i], 0, 0, 0));
-        }
+        static bool made = false;
+        for (int i = 0; !made && i < chain->count; i++)
+            ASSERT_TRUE(vortMakeRenderTarget(&chain->levels[i], 0, 0));
+        made = true;
     }
     void TearDown() override
     {
@@ -335,7 +332,7 @@ protected:
     TextureChain *chain = nullptr;
 };
 
-TEST_F(FusedGlowGL, BlurDrawnIntoTheLevelsGivesTheLevelsCopiedFromTheBackBuffer)
+TEST_F(DirectGlowGL, BlurDrawnIntoTheLevelsGivesTheLevelsCopiedFromTheBackBuffer)
 {
     const struct {
         int taps;
@@ -351,28 +348,8 @@ TEST_F(FusedGlowGL, BlurDrawnIntoTheLevelsGivesTheLevelsCopiedFromTheBackBuffer)
         SCOPED_TRACE(testing::Message() << c.taps << " taps, tint " << c.tint[0] << " " << c.tint[1] << " "
                                         << c.tint[2]);
         auto passes = blurred(0, c.taps, c.tint);
-        auto fused = blurred(1, c.taps, c.tint);
+        auto direct = blurred(1, c.taps, c.tint);
         for (int i = 0; i < chain->count; i++)
-            EXPECT_LE(largestDifference(passes[i], fused[i]), 1) << "level " << i;
-    }
-}
-
-TEST_F(FusedGlowGL, OnePassCompositeGivesThePictureOfTheLevelPasses)
-{
-    const float tint[4] = {0.9f, 0.7f, 0.4f, 1.0f};
-    blurred(0, 5, tint);
-    for (float level : {0.0f, 0.37f, 0.55f, 1.0f, -0.1f, 1.05f}) {
-        SCOPED_TRACE(testing::Message() << "level " << level);
-        std::vector<unsigned char> pictures[2];
-        for (int fast = 0; fast < 2; fast++) {
-            vortFastDrawing = fast;
-            vortSetRenderTarget(nullptr);
-            vortGlowAdd(chain, 1.0f, level, 0);
-            pictures[fast].resize(SIDE * SIDE * 4);
-            glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, pictures[fast].data());
-        }
-        // The program filters the magnified levels with finer weights than the fixed-function
-        // passes: a level or two apart at most.
-        EXPECT_LE(largestDifference(pictures[0], pictures[1]), 2);
+            EXPECT_LE(largestDifference(passes[i], direct[i]), 1) << "level " << i;
     }
 }
