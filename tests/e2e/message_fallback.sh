@@ -23,7 +23,7 @@ wait_exit $pid 120
 after=$(xdotool getdisplaygeometry)
 if [ "$exit_status" != 0 ]; then
   echo "FAIL: exit status $exit_status"; cat "$work/err"; fail=1
-elif ! grep -qxF "VORT: error opening file: data/oprod.jpg" "$work/err"; then
+elif ! grep -qxF "VORT: error opening file: $work/tree/data/oprod.jpg" "$work/err"; then
   echo "FAIL: no message on standard error"; cat "$work/err"; fail=1
 elif [ "$after" != "$mode" ]; then
   echo "FAIL: display left at $after, was $mode"; fail=1
