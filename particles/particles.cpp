@@ -334,11 +334,14 @@ static CellArea spriteArea(const ParticleCall &call, const SpriteView &view, int
     for (int k = 0; k < 3; k++)
         depth += (P[k] - view.eye[k]) * view.forward[k];
     float pixels = size * 1.41421356f * view.pixelsPerUnit / depth;
-    if (depth <= 0.0f || !(pixels > 0.0f))
+    int cells = trim.columns * trim.rows;
+    bool inSheet = cellIndex >= 0 && cellIndex < cells && nextIndex >= 0 && nextIndex < cells;
+    if (depth <= 0.0f || !(pixels > 0.0f) || !inSheet)
         return FULL_CELL;
-    int level = (int)ceilf(log2f(view.cellTexels / pixels)) + 1;
-    level = std::max(0, std::min(level, trim.levels - 1));
-    const CellArea *areas = trim.areas + level * trim.columns * trim.rows;
+    // Compared as a float first: a vanishing sprite asks for a level far past the last.
+    float wanted = ceilf(log2f(view.cellTexels / pixels)) + 1.0f;
+    int level = wanted >= trim.levels - 1 ? trim.levels - 1 : (wanted > 0.0f ? (int)wanted : 0);
+    const CellArea *areas = trim.areas + level * cells;
     return unite(areas[cellIndex], areas[nextIndex]);
 }
 
