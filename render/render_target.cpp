@@ -75,12 +75,6 @@ GLuint boundFramebuffer()
     return current ? current->framebuffer : 0;
 }
 
-// The used area of the current target, as vortSetViewport puts it.
-VortRect usedArea()
-{
-    return vortPictureRect();
-}
-
 // Clears mask of the current target, a texture only within its used area.
 void clearCurrent(GLbitfield mask)
 {
@@ -88,7 +82,7 @@ void clearCurrent(GLbitfield mask)
         glClear(mask);
         return;
     }
-    VortRect area = usedArea();
+    VortRect area = vortPictureRect();
     glPushAttrib(GL_SCISSOR_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x, area.y, area.width, area.height);
@@ -180,7 +174,7 @@ int vortResolveTarget(Texture *texture)
     if (!current || current->texture != texture)
         return 0;
     if (current->resolve) {
-        VortRect area = usedArea();
+        VortRect area = vortPictureRect();
         resolveInto(current->resolve, area.width, area.height);
     }
     return 1;
@@ -205,7 +199,11 @@ int vortDrawsDirectly()
 
 int vortWindowSamples()
 {
-    return windowValue(GL_SAMPLES);
+    // The window's format is fixed once it is made; every grab asks, so ask GL once.
+    static GLint samples = -1;
+    if (samples < 0 && vortgl::glBindFramebuffer)
+        samples = windowValue(GL_SAMPLES);
+    return samples > 0 ? samples : 0;
 }
 
 unsigned vortWindowDepthFormat()
