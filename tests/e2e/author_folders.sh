@@ -79,8 +79,12 @@ for _ in $(seq 1 40); do
   sleep 0.25
 done
 [ "$(reloads)" -gt "$seen" ] || { echo "FAIL: the edit was not reloaded; vort said:"; cat vort.err; fail=1; }
-sleep 1
-after=$(mean_green)
+# The new program draws from the next frame on; a slow machine may take a few seconds to get there.
+for _ in $(seq 1 10); do
+  sleep 1
+  after=$(mean_green)
+  awk -v v="$after" -v b="$before" 'BEGIN { exit !(v > b + 60) }' && break
+done
 check "the edited filter greens the preview ($before before)" "v > $before + 60" "$after"
 xdotool windowfocus --sync "$id" key Escape
 wait_exit $pid 20
