@@ -4,6 +4,7 @@
 #include "app/run_tree.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -20,6 +21,11 @@ protected:
         build = getcwd(nullptr, 0);  // the tests run in the build's run-time folder
     }
     void TearDown() override { system(("rm -rf " + author).c_str()); }
+    // The tree names files with links resolved (the sanitizer build links data/ to the build's).
+    static std::string resolved(const std::string &path)
+    {
+        return std::filesystem::weakly_canonical(path).string();
+    }
     std::string author, build;
 };
 
@@ -31,11 +37,11 @@ TEST_F(RunTreeTest, AuthorsFolderTakesThePlaceOfTheFilesItHolds)
         std::string expected;
     } cases[] = {
         {"data/oprod.jpg", author + "/oprod.jpg"},
-        {"data/usoprod.jpg", build + "/data/usoprod.jpg"},
-        {"data/Bass2.mp3", build + "/data/Bass2.mp3"},
-        {"data/missing.jpg", build + "/data/missing.jpg"},  // reported where the show expects it
-        {"glsl/sharpen.fs", build + "/glsl/sharpen.fs"},
-        {"glsl/oprod.jpg", build + "/glsl/oprod.jpg"},     // the author's folder is data/'s only
+        {"data/usoprod.jpg", resolved(build + "/data/usoprod.jpg")},
+        {"data/Bass2.mp3", resolved(build + "/data/Bass2.mp3")},
+        {"data/missing.jpg", resolved(build + "/data/missing.jpg")},  // reported where the show expects it
+        {"glsl/sharpen.fs", resolved(build + "/glsl/sharpen.fs")},
+        {"glsl/oprod.jpg", resolved(build + "/glsl/oprod.jpg")},     // the author's folder is data/'s only
         {"datafile.txt", "datafile.txt"},
         {"other/oprod.jpg", "other/oprod.jpg"},
     };
@@ -46,8 +52,8 @@ TEST_F(RunTreeTest, AuthorsFolderTakesThePlaceOfTheFilesItHolds)
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(folders[0].path, author);
     EXPECT_EQ(folders[0].name, "data");
-    EXPECT_EQ(folders[1].path, build + "/data");
-    EXPECT_EQ(folders[2].path, build + "/glsl");
+    EXPECT_EQ(folders[1].path, resolved(build + "/data"));
+    EXPECT_EQ(folders[2].path, resolved(build + "/glsl"));
     for (const VortRunFolder &folder : folders)
         EXPECT_FALSE(folder.installed) << folder.path;
 }
@@ -58,8 +64,8 @@ TEST_F(RunTreeTest, RelativeFoldersAreNamedInFull)
     ASSERT_EQ(system("mkdir shaders && echo '// mine' > shaders/heat.fs"), 0);
     vortFindRunTree(nullptr, "shaders");
     EXPECT_EQ(vortFindFile("glsl/heat.fs"), author + "/shaders/heat.fs");
-    EXPECT_EQ(vortFindFile("glsl/depth.fs"), build + "/glsl/depth.fs");
-    EXPECT_EQ(vortFindFile("data/oprod.jpg"), build + "/data/oprod.jpg");
+    EXPECT_EQ(vortFindFile("glsl/depth.fs"), resolved(build + "/glsl/depth.fs"));
+    EXPECT_EQ(vortFindFile("data/oprod.jpg"), resolved(build + "/data/oprod.jpg"));
     ASSERT_EQ(chdir(build.c_str()), 0);
 }
 
