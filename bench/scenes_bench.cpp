@@ -104,13 +104,12 @@ BENCHMARK(BM_HelicopterModel)->Unit(benchmark::kMillisecond);
 static void BM_TankFire(benchmark::State &state)
 {
     Camera camera = litView(frameTarget());
-    static int kinds[SCENE_EMITTERS];
-    static float life[SCENE_EMITTERS], pos[SCENE_EMITTERS][3], vel[SCENE_EMITTERS][3];
+    static TankFire fire;
     float ta = 17.6f;
     for (auto _ : state) {
-        float windZ = tankFireEmitters(ta, 0.0f, kinds, life, pos, vel);
-        vortDrawFire(0.5f * ta, 100.0f, kinds, life, &pos[0][0], &vel[0][0], 0.0f, 0.0f, windZ, 1.0f, 1.0f, 1.0f,
-                     camera);
+        fire = tankFireEmitters(ta, 0.0f);
+        vortDrawFire(0.5f * ta, 100.0f, fire.kinds, fire.life, &fire.positions[0][0], &fire.velocities[0][0], 0.0f,
+                     0.0f, fire.windZ, 1.0f, 1.0f, 1.0f, camera);
         glFinish();
         ta += FRAME_STEP;
     }

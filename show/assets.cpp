@@ -19,6 +19,7 @@
 int progHeat = 0;
 int progSharpen = 0;
 int progDepth = 0;
+SharpenUniforms sharpenUniforms = {-1, -1, -1, -1, -1};
 Texture *texScreen = nullptr;
 TextureChain *glowChain = nullptr;
 SpriteSheet *particleSheet = nullptr;
@@ -41,20 +42,37 @@ Texture *texVideoMip = nullptr;
 Texture *texVideo = nullptr;
 VideoClip *videoClips[SHOW_CLIP_COUNT] = {};
 
+static void locateSharpenUniforms(int program)
+{
+    auto locate = [program](const char *name) { return vortgl::glGetUniformLocationARB(program, name); };
+    sharpenUniforms = SharpenUniforms{locate("tex"), locate("width"), locate("height"), locate("threshold"),
+                                      locate("contrast")};
+}
+
+// Each program with the lookup of its uniform locations, for those that are set every frame.
 struct ProgramFile {
     int *slot;
     const char *name, *vertex, *fragment;
+    void (*locateUniforms)(int program);
 };
 static const ProgramFile PROGRAMS[] = {
-    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs"},
-    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs"},
-    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs"},
+    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs", nullptr},
+    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", locateSharpenUniforms},
+    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", nullptr},
 };
 
 // Each file is read from where the run-time tree finds it, so messages name that copy.
 static int loadProgram(const ProgramFile &program)
 {
     return vortLoadProgram(program.name, vortFindFile(program.vertex).c_str(), vortFindFile(program.fragment).c_str());
+}
+
+// A program goes into its slot together with the uniform locations looked up from it.
+static void installProgram(const ProgramFile &program, int handle)
+{
+    *program.slot = handle;
+    if (program.locateUniforms)
+        program.locateUniforms(handle);
 }
 
 // The fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and
@@ -131,7 +149,7 @@ void loadShowAssets()
 {
     vortInitGlsl();
     for (const ProgramFile &program : PROGRAMS)
-        *program.slot = loadProgram(program);
+        installProgram(program, loadProgram(program));
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
     makeRenderTargets();
@@ -168,7 +186,7 @@ static int reloadPrograms(const char *path)
         int failures = vortFatalCount;
         int handle = loadProgram(program);
         if (vortFatalCount == failures) {
-            *program.slot = handle;
+            installProgram(program, handle);
             replaced++;
         }
     }

@@ -16,6 +16,12 @@ constexpr int SHOW_CLIP_COUNT = 12;
 extern int progHeat;
 extern int progSharpen;
 extern int progDepth;
+// Where the sharpen program takes its uniforms: looked up whenever the program is built, at loading
+// and at every reload, so no frame asks the GL for a name; -1 (ignored by GL) before the first.
+struct SharpenUniforms {
+    int tex, width, height, threshold, contrast;
+};
+extern SharpenUniforms sharpenUniforms;
 
 // Full-screen texture: the frame target of the fast drawing path, which draws the scene into it
 // and the screen passes from it into the glow chain's first level (drawn into directly).

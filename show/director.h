@@ -14,9 +14,6 @@ struct Texture;
 
 // One whole frame into the back buffer; the caller presents it.
 void drawShowFrame();
-// The slide layer at jittered music position ts: the flash with its streak (the streak only when
-// adding), or the conveyors, combined by flags.
-void drawSlideShow(float ts, unsigned flags);
 
 // The post-processing of the frame copied into target, each over the current picture: the copy
 // drawn back through the sharpen program and stretched by stretch; blue, green and red copies

@@ -62,7 +62,7 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
 
     Camera cameras[3];
     helicopterChaseCameras(ta, flash, s, cameras);
-    const Camera camera = cameras[helicopterCameraChoice(ta) - 1];
+    const Camera camera = cameras[helicopterCameraChoice(ta)];
     if (!(flags & SCENE_CAMERA_SET))
         vortSetCamera(&camera);
 
@@ -78,7 +78,7 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
         return;
 
     const float sky[3] = {2.0f * sceneSkyColour[0], 2.0f * sceneSkyColour[1], 2.0f * sceneSkyColour[2]};
-    sceneSky(sky, sceneSkyShowsVideo(ta, flash, s, INFINITY), -20.0f);
+    sceneSky(sky, sceneSkyShowsVideo(HELICOPTER_SKY, ta, flash, s), -20.0f);
 
     helicopterSmokeEmitter(ta, heliSmokeKinds, heliSmokeLife, heliSmokePos, heliSmokeVel);
     if (ta > 12.0f)

@@ -202,17 +202,18 @@ void tankViewCameras(float ta, float flash, const float *s, Camera cameras[8], f
     }
 }
 
-int tankCameraChoice(float ta, float flash)
+TankCamera tankCameraChoice(float ta, float flash)
 {
     if (flash > 0.0f)
-        return 1;
+        return TANK_C1;
+    // C5, C6, C7 one pattern each; C1 and C2 every half pattern; then C4, C3, C2, C1.
     if (ta < 12.0f)
-        return 5 + (int)ta % 3;
+        return (TankCamera)(TANK_C5 + (int)ta % 3);
     if (ta < 16.0f)
-        return 1 + (int)(2.0f * ta) % 2;
+        return (TankCamera)(TANK_C1 + (int)(2.0f * ta) % 2);
     if (ta <= 34.25f)
-        return 4 - (int)(2.0f * ta) % 4;
-    return 2;
+        return (TankCamera)(TANK_C4 - (int)(2.0f * ta) % 4);
+    return TANK_C2;
 }
 
 float tankTrackTime(float ta, float flash)
@@ -289,16 +290,16 @@ int tankFlares(float ta, float flash, float positions[TANK_FLARES][3], float rot
     return 1;
 }
 
-float tankFireEmitters(float ta, float flash, int kinds[SCENE_EMITTERS], float life[SCENE_EMITTERS],
-                       float positions[SCENE_EMITTERS][3], float velocities[SCENE_EMITTERS][3])
+TankFire tankFireEmitters(float ta, float flash)
 {
+    TankFire fire;
     float fl = tankFlashBump(flash);
     float v = tankBurst(ta);
     float z = ta > 34.0f ? 1.0f - 2.0f * (tankTrackTime(ta, flash) - 34.0f) : 1.0f;
     for (int e = 0; e < SCENE_EMITTERS; e++) {
         float fe = (float)e;
-        float *pos = positions[e], *vel = velocities[e];
-        life[e] = 1.0f;
+        float *pos = fire.positions[e], *vel = fire.velocities[e];
+        fire.life[e] = 1.0f;
         if (fl > 0.0f) {
             // During a flash every emitter rides the launched smoke along z.
             float d = 1.0f - flash;
@@ -309,7 +310,7 @@ float tankFireEmitters(float ta, float flash, int kinds[SCENE_EMITTERS], float l
         }
         set3(vel, 10.0f * std::sin(0.34f * fe + ta), 30.0f * (0.5f + 0.5f * std::sin(3.7f * fe + ta)) + 4.0f + 2.0f * v,
              10.0f * std::cos(0.63f * fe + ta));
-        kinds[e] = fl > 0.0f ? 2 : 1;
+        fire.kinds[e] = fl > 0.0f ? 2 : 1;
         float b = 3.0f * vortEase(13.0f * std::sin(4.0f * ta + 1.64f * fe) - 4.0f) + 0.5f + 5.0f * vortEase(20.0f * v);
         float r1 = vortFrand();
         float r2 = vortFrand();
@@ -320,13 +321,15 @@ float tankFireEmitters(float ta, float flash, int kinds[SCENE_EMITTERS], float l
         float w = 20.0f * (pos[1] - 0.5f) + (1.0f - b) * vel[2] + (10.0f * v + 7.0f) * b * (0.5f - r3);
         set3(vel, x * scale, y * scale, w * scale);
     }
-    return 600.0f * std::sin(PI * fl) - 400.0f * z;
+    fire.windZ = 600.0f * std::sin(PI * fl) - 400.0f * z;
+    return fire;
 }
 
-int sceneSkyShowsVideo(float ta, float flash, const float *s, float end)
+int sceneSkyShowsVideo(SceneSky sky, float ta, float flash, const float *s)
 {
     float k = (1.0f - flash) * vortEase(s[0] + s[1] - 0.5f);
-    return ta >= 12.0f && ta < end && k >= 0.5f;
+    bool window = ta >= 12.0f && (sky == HELICOPTER_SKY || ta < 34.5f);
+    return window && k >= 0.5f;
 }
 
 Camera helicopterLightCamera()
@@ -362,14 +365,14 @@ void helicopterChaseCameras(float ta, float flash, const float *s, Camera camera
     }
 }
 
-int helicopterCameraChoice(float ta)
+ChaseCamera helicopterCameraChoice(float ta)
 {
     float x = std::fmod(ta, 0.75f);
     if (x < 0.25f)
-        return 2;
+        return CHASE_D2;
     if (x < 0.5f)
-        return 3;
-    return 1;
+        return CHASE_D3;
+    return CHASE_D1;
 }
 
 void helicopterPositions(float ta, float positions[3][3])

@@ -28,11 +28,12 @@ Camera tankLightCamera(float ta);
 // The spectrum's push on the cameras: a for targets, b for eyes.
 void sceneMusicOffsets(const float *s, float a[3], float b[3]);
 
-// The view cameras C1 to C8 (index 0 to 7) with every adjustment applied, and the fog end factor
-// (1.0, or 0.2 while the cameras jump up).
+// The view cameras C1 to C8, indexed by their names, with every adjustment applied, and the fog end
+// factor (1.0, or 0.2 while the cameras jump up).
+enum TankCamera { TANK_C1, TANK_C2, TANK_C3, TANK_C4, TANK_C5, TANK_C6, TANK_C7, TANK_C8 };
 void tankViewCameras(float ta, float flash, const float *s, Camera cameras[8], float *fogEndFactor);
-// The camera number, 1 to 8.
-int tankCameraChoice(float ta, float flash);
+// The view camera of the moment.
+TankCamera tankCameraChoice(float ta, float flash);
 
 // Track time of the tank, from the flash level rather than the bump so callers need not chain.
 float tankTrackTime(float ta, float flash);
@@ -52,19 +53,30 @@ void tankHelicopterPositions(float ta, float positions[2][3]);
 int tankFlares(float ta, float flash, float positions[TANK_FLARES][3], float rotations[TANK_FLARES],
                float sizes[TANK_FLARES], float colours[TANK_FLARES][4], float *u);
 
-// Fills the 24 fire emitters for this call, three generator draws per emitter; returns wind z.
-float tankFireEmitters(float ta, float flash, int kinds[SCENE_EMITTERS], float life[SCENE_EMITTERS],
-                       float positions[SCENE_EMITTERS][3], float velocities[SCENE_EMITTERS][3]);
+// The tank fire of one call: its 24 emitters as the fire system reads them, and the wind along z
+// they burn in.
+struct TankFire {
+    int kinds[SCENE_EMITTERS];
+    float life[SCENE_EMITTERS];
+    float positions[SCENE_EMITTERS][3];
+    float velocities[SCENE_EMITTERS][3];
+    float windZ;
+};
+// The fire for this call, three generator draws per emitter.
+TankFire tankFireEmitters(float ta, float flash);
 
-// Whether the live video shows through the sky: from pattern 12 to end (exclusive), on strong beats.
-int sceneSkyShowsVideo(float ta, float flash, const float *s, float end);
+// Whether the live video shows through a scene's sky: from pattern 12, on strong beats; the tank's
+// sky stops at 34.5, when the tank blows apart, the helicopters' runs to the end.
+enum SceneSky { TANK_SKY, HELICOPTER_SKY };
+int sceneSkyShowsVideo(SceneSky sky, float ta, float flash, const float *s);
 
 // The helicopter scene's light.
 Camera helicopterLightCamera();
-// The chase cameras D1 to D3 (index 0 to 2) with their music moves.
+// The chase cameras D1 to D3, indexed by their names, with their music moves.
+enum ChaseCamera { CHASE_D1, CHASE_D2, CHASE_D3 };
 void helicopterChaseCameras(float ta, float flash, const float *s, Camera cameras[3]);
-// The camera number, 1 to 3: D2, D3, D1 in turn every four beats.
-int helicopterCameraChoice(float ta);
+// The chase camera of the moment: D2, D3, D1 in turn every four beats.
+ChaseCamera helicopterCameraChoice(float ta);
 // Translations of the lead, right and left helicopters.
 void helicopterPositions(float ta, float positions[3][3]);
 // Emitter 0 of the smoke trail: jumps to a helicopter picked at random, or keeps walking from its

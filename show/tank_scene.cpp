@@ -22,10 +22,7 @@
 
 // The fire's emitters and the flares' positions: the fire system and the particle renderer read
 // them by pointer.
-static int tankFireKinds[SCENE_EMITTERS];
-static float tankFireLife[SCENE_EMITTERS];
-static float tankFirePos[SCENE_EMITTERS][3];
-static float tankFireVel[SCENE_EMITTERS][3];
+static TankFire tankFire;
 static float tankFlarePos[TANK_FLARES][3];
 
 static void drawFlares(float ta, float flash, const Camera *camera)
@@ -74,7 +71,7 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
     Camera cameras[8];
     float fogEndFactor;
     tankViewCameras(ta, flash, s, cameras, &fogEndFactor);
-    const Camera camera = cameras[tankCameraChoice(ta, flash) - 1];
+    const Camera camera = cameras[tankCameraChoice(ta, flash)];
     if (!(flags & SCENE_CAMERA_SET))
         vortSetCamera(&camera);
 
@@ -93,11 +90,12 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
         return;
 
     const float sky[3] = {2.0f * m * fog[0], 2.0f * m * fog[1], 2.0f * m * fog[2]};
-    sceneSky(sky, sceneSkyShowsVideo(ta, flash, s, 34.5f), 0.0f);
+    sceneSky(sky, sceneSkyShowsVideo(TANK_SKY, ta, flash, s), 0.0f);
     drawFlares(ta, flash, &camera);
 
-    const float windZ = tankFireEmitters(ta, flash, tankFireKinds, tankFireLife, tankFirePos, tankFireVel);
+    tankFire = tankFireEmitters(ta, flash);
     if (ta > 12.0f)
-        vortDrawFire(0.5f * ta, tankFireGravity(ta, flash), tankFireKinds, tankFireLife, &tankFirePos[0][0],
-                     &tankFireVel[0][0], 0.0f, 0.0f, windZ, tankFireSize(ta, flash), 1.0f, 1.0f, camera);
+        vortDrawFire(0.5f * ta, tankFireGravity(ta, flash), tankFire.kinds, tankFire.life, &tankFire.positions[0][0],
+                     &tankFire.velocities[0][0], 0.0f, 0.0f, tankFire.windZ, tankFireSize(ta, flash), 1.0f, 1.0f,
+                     camera);
 }

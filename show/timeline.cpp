@@ -1,8 +1,10 @@
 // The director's timeline: every window, ramp and weight of the show, in patterns, as pure
-// functions. Relies only on the shared ease of the numeric helpers.
+// functions, and each flat layer's complete draw records. Relies only on the shared ease of the
+// numeric helpers and the blend bits of the flag word.
 #include "show/timeline.h"
 
 #include "render/numeric.h"
+#include "render/render_state.h"
 
 #include <cmath>
 
@@ -86,24 +88,6 @@ float showTankTime(float t, const float *s)
     return t + 0.15f * (0.0125f * s[0] - 0.015f * s[1] + 0.025f * s[2]);
 }
 
-bool showVideoLayersOn(float t)
-{
-    return t < 34.25f;
-}
-
-VideoLayer showVideoLayer(float cutIn, float pump)
-{
-    if (cutIn > 0.0f)
-        return VideoLayer{cutIn, 0};
-    return VideoLayer{0.5f * vortEase(1.5f * pump - 0.25f), 0x400};
-}
-
-DarkSlide showDarkSlide(float t, const float *s)
-{
-    return DarkSlide{(int)(16.0f * t) % 17, vortEase(s[3] * s[1] - 0.25f), 0.2f * sinf(3.0f * s[2]),
-                     0.2f * cosf(2.0f * s[1])};
-}
-
 float showGrain(float t, const float *s)
 {
     return 0.05f * s[2] + 0.05f * s[3] + 0.1f + 0.125f * (1.0f - vortEase(t / 12.0f));
@@ -159,30 +143,6 @@ float showGlowLevel(float t, float pump)
     return pump + 0.25f * vortEase(t - 34.75f);
 }
 
-float showOpeningVideoAlpha(float t)
-{
-    return vortEase(1.5f * showFold(t / 1.5f) - 0.25f);
-}
-
-float showPumpVideoAlpha(float t, float pump)
-{
-    return 0.5f * vortEase(1.5f * pump - 0.5f) * vortEase(t - 0.25f);
-}
-
-float showSlideWallStart(float t, bool inFrame)
-{
-    if (t >= 6.0f && t < 8.0f)
-        return 6.0f;
-    if (inFrame && t >= 22.0f && t < 24.0f)
-        return 22.0f;
-    return -1.0f;
-}
-
-float showWallAlpha(float t, int i, int j, float g, const float *s)
-{
-    return (0.5f * s[1] + 0.5f * s[3] + 0.2f + 0.3f * sinf(8.0f * t + 0.3f * i + 0.3f * i * j)) * g;
-}
-
 int showWallSlide(float t, int i, int j, int n)
 {
     // Each term is an integer added to a 32-bit float sum, so late in the show the sum rounds.
@@ -208,39 +168,189 @@ SlideShowMode showSlideShowMode(float ts)
     return (int)(4.0f * ts) % 2 == 0 ? SLIDES_VERTICAL : SLIDES_HORIZONTAL;
 }
 
-int showFlashSlide(float ts)
+
+// The video layers and the slide show stop at 34.25; the opening video runs until 3.
+static const float VIDEO_LAYERS_END = 34.25f;
+static const float OPENING_VIDEO_END = 3.0f;
+
+static void add(ShowDrawList *list, const ShowDraw &draw)
 {
-    return (int)(16.0f * ts) % 17;
+    if (list->count < SHOW_MAX_DRAWS)
+        list->draws[list->count++] = draw;
 }
 
-int showConveyorCards(float ts, SlideShowMode mode, ConveyorCard cards[4])
+static ShowDraw fill(ShowPicture picture, float alpha, unsigned flags)
+{
+    return ShowDraw{QUAD_FILL, picture, 0, alpha, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f}, flags};
+}
+
+static ShowDraw scaled(ShowPicture picture, float alpha, float sx, float sy, float sz, unsigned flags)
+{
+    return ShowDraw{QUAD_SCALED, picture, 0, alpha, {sx, sy, sz}, {0.0f, 0.0f}, flags};
+}
+
+static ShowDraw sprite(ShowPicture picture, int slide, float alpha, float sx, float sy, float sz, float x, float y,
+                       unsigned flags)
+{
+    return ShowDraw{QUAD_SPRITE, picture, slide, alpha, {sx, sy, sz}, {x, y}, flags};
+}
+
+void showVideoLayer(float t, float cutIn, float pump, ShowDrawList *list)
+{
+    if (t >= VIDEO_LAYERS_END)
+        return;
+    // The cut-in hides the scene and fades to black within a quarter pattern.
+    if (cutIn > 0.0f)
+        add(list, fill(PICTURE_VIDEO, cutIn, 0));
+    else
+        add(list, fill(PICTURE_VIDEO, 0.5f * vortEase(1.5f * pump - 0.25f), VORT_ADD));
+}
+
+void showDarkSlide(float t, const float *s, ShowDrawList *list)
+{
+    add(list, sprite(PICTURE_SLIDE, (int)(16.0f * t) % 17, vortEase(s[3] * s[1] - 0.25f), 2.0f, -2.0f, 0.0f,
+                     0.2f * sinf(3.0f * s[2]), 0.2f * cosf(2.0f * s[1]), VORT_MULINV));
+}
+
+// One conveyor picture: `ahead` slides after the pattern's own, its alpha spectrum bin `bin`.
+static void addConveyorCard(float ts, float ahead, int bin, float x, float y, const float *s, unsigned flags,
+                            ShowDrawList *list)
+{
+    add(list, sprite(PICTURE_SLIDE, (int)(ts + ahead) % 17, s[bin], 0.5f, -0.75f, 1.0f, x, y, flags));
+}
+
+// The left column moves up and the right one down; across, both move right. Each picture crosses
+// the screen in half a pattern.
+static void addConveyors(float ts, SlideShowMode mode, const float *s, unsigned flags, ShowDrawList *list)
 {
     float h = 2.0f * ts;
     float u = fmodf(h - 0.5f, 1.0f);
     float v = fmodf(h, 1.0f);
     if (mode == SLIDES_VERTICAL) {
-        cards[0] = ConveyorCard{(int)ts % 17, 2, -0.5f, 3.0f * u - 1.5f};
-        cards[1] = ConveyorCard{(int)(ts + 1.0f) % 17, 3, -0.5f, 3.0f * v - 1.5f};
-        cards[2] = ConveyorCard{(int)(ts + 2.0f) % 17, 0, 0.5f, 1.5f - 3.0f * u};
-        cards[3] = ConveyorCard{(int)(ts + 3.0f) % 17, 1, 0.5f, 1.5f - 3.0f * v};
-        return 4;
+        addConveyorCard(ts, 0.0f, 2, -0.5f, 3.0f * u - 1.5f, s, flags, list);
+        addConveyorCard(ts, 1.0f, 3, -0.5f, 3.0f * v - 1.5f, s, flags, list);
+        addConveyorCard(ts, 2.0f, 0, 0.5f, 1.5f - 3.0f * u, s, flags, list);
+        addConveyorCard(ts, 3.0f, 1, 0.5f, 1.5f - 3.0f * v, s, flags, list);
+    } else if (mode == SLIDES_HORIZONTAL) {
+        addConveyorCard(ts, 0.0f, 3, 2.0f * u - 1.0f, 0.0f, s, flags, list);
+        addConveyorCard(ts, 1.0f, 3, 2.0f * v - 1.0f, 0.0f, s, flags, list);
     }
-    if (mode == SLIDES_HORIZONTAL) {
-        cards[0] = ConveyorCard{(int)ts % 17, 3, 2.0f * u - 1.0f, 0.0f};
-        cards[1] = ConveyorCard{(int)(ts + 1.0f) % 17, 3, 2.0f * v - 1.0f, 0.0f};
-        return 2;
-    }
-    return 0;
 }
 
-Caption showCaption(float t)
+void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list)
 {
-    for (int image = 0; image < 3; image++) {
-        float start = 2.0f * image;
-        if (t >= start && t < start + 2.0f)
-            return Caption{image, vortEase(1.5f * showFold(t - start) - 0.25f), 0.66f, -0.5f};
+    SlideShowMode mode = showSlideShowMode(ts);
+    if (mode != SLIDES_FLASH) {
+        addConveyors(ts, mode, s, flags, list);
+        return;
+    }
+    int slide = (int)(16.0f * ts) % 17;
+    float x = 0.04f * (s[2] + s[1]);
+    add(list, sprite(PICTURE_SLIDE, slide, s[1], 0.625f, -0.9375f, 1.0f, x, 0.0f, flags));
+    // The streak, the same slide a hundred times wider, belongs to the adding layer only.
+    if (flags == VORT_ADD)
+        add(list, sprite(PICTURE_SLIDE, slide, s[3], 62.5f, -0.9375f, 1.0f, x, 0.0f, VORT_ADD));
+}
+
+// The wall's windows: the first shows in the frame and again over the glow, the second only in
+// the frame.
+struct WallWindow {
+    float start, end;
+    bool overGlow;
+};
+static const WallWindow WALL_WINDOWS[] = {{6.0f, 8.0f, true}, {22.0f, 24.0f, false}};
+
+static const WallWindow *wallWindow(float t, ShowPlace place)
+{
+    for (const WallWindow &window : WALL_WINDOWS)
+        if (t >= window.start && t < window.end && (place == PLACE_IN_FRAME || window.overGlow))
+            return &window;
+    return nullptr;
+}
+
+// Each cell is a blue tile under a slide that changes many times a pattern; a brightness wave runs
+// through the wall.
+void showSlideWall(float t, const float *s, ShowPlace place, ShowDrawList *list)
+{
+    const WallWindow *window = wallWindow(t, place);
+    if (!window)
+        return;
+    float g = vortEase(1.5f * showFold(t - window->start));
+    int n = 0;
+    for (int i = -2; i <= 2; i++)
+        for (int j = -1; j <= 1; j++, n++) {
+            float alpha = (0.5f * s[1] + 0.5f * s[3] + 0.2f + 0.3f * sinf(8.0f * t + 0.3f * i + 0.3f * i * j)) * g;
+            float x = 0.5f * i, y = 0.75f * j;
+            add(list, sprite(PICTURE_BLUE_TILE, 0, alpha, 0.25f, -0.375f, 1.0f, x, y, VORT_ADD));
+            add(list, sprite(PICTURE_SLIDE, showWallSlide(t, i, j, n), alpha, 0.25f, -0.375f, 1.0f, x, y, VORT_ADD));
+        }
+}
+
+void showOpeningVideo(float t, ShowDrawList *list)
+{
+    if (t < OPENING_VIDEO_END)
+        add(list, fill(PICTURE_VIDEO, vortEase(1.5f * showFold(t / 1.5f) - 0.25f), VORT_ADD));
+}
+
+void showPumpVideo(float t, float boostedPump, ShowDrawList *list)
+{
+    if (t < VIDEO_LAYERS_END)
+        add(list, fill(PICTURE_VIDEO, 0.5f * vortEase(1.5f * boostedPump - 0.5f) * vortEase(t - 0.25f), VORT_ADD));
+}
+
+static void addCaption(ShowPicture picture, float alpha, float sx, float sy, ShowDrawList *list)
+{
+    add(list, sprite(picture, 0, alpha, sx, sy, 1.0f, 0.005f, -0.005f, VORT_MULINV));
+    add(list, scaled(picture, alpha, sx, sy, 1.0f, VORT_ADD));
+}
+
+void showCaption(float t, ShowDrawList *list)
+{
+    static const ShowPicture opening[3] = {PICTURE_LOGO, PICTURE_TITLE, PICTURE_CREDITS};
+    for (int k = 0; k < 3; k++) {
+        float start = 2.0f * k;
+        if (t >= start && t < start + 2.0f) {
+            addCaption(opening[k], vortEase(1.5f * showFold(t - start) - 0.25f), 0.66f, -0.5f, list);
+            return;
+        }
     }
     if (t >= 34.75f && t < 36.75f)
-        return Caption{3, vortEase(2.0f * showFold(1.5f * (t - 34.75f)) - 0.125f), 0.99f, -0.375f};
-    return Caption{-1, 0.0f, 0.0f, 0.0f};
+        addCaption(PICTURE_QUOTE, vortEase(2.0f * showFold(1.5f * (t - 34.75f)) - 0.125f), 0.99f, -0.375f, list);
+}
+
+ShowFrame showFrame(float t, const float *s)
+{
+    ShowFrame frame{};
+    FlashCut fc = showFlashCut(t);
+    frame.flash = fc.flash;
+    frame.cutIn = fc.cutIn;
+    frame.clip = showClipIndex(t, fc.cutIn);
+    bool helicopter = showHelicopterCut(t);
+    frame.scene = helicopter ? SHOW_HELICOPTER_SCENE : SHOW_TANK_SCENE;
+    frame.sceneTime = helicopter ? t : showTankTime(t, s);
+
+    // The first video layer takes the pump as it is; the glow and the video over it take it after
+    // the early swell.
+    float pump = showPump(t, fc.flash, s);
+    float boosted = showPumpBoost(t, pump, s);
+    // The slide show runs on jittered time and stops with the video layers.
+    float ts = t + 0.02f * (s[2] + s[0] + s[3]);
+    bool slideShow = t < VIDEO_LAYERS_END;
+
+    showVideoLayer(t, fc.cutIn, pump, &frame.underGrain);
+    showDarkSlide(t, s, &frame.underGrain);
+    frame.grain = showGrain(t, s);
+    if (slideShow)
+        showSlideShow(ts, s, VORT_ADD, &frame.overGrain);
+    showSlideWall(t, s, PLACE_IN_FRAME, &frame.overGrain);
+    frame.stretch = showStretch(s);
+    showGlowColour(t, boosted, fc.flash, s, frame.glowColour);
+    frame.glowLevel = showGlowLevel(t, boosted);
+    showOpeningVideo(t, &frame.overGlow);
+    showPumpVideo(t, boosted, &frame.overGlow);
+    if (slideShow)
+        showSlideShow(ts, s, VORT_MULINV, &frame.overGlow);
+    showSlideWall(t, s, PLACE_OVER_GLOW, &frame.overGlow);
+    showCaption(t, &frame.overGlow);
+    return frame;
 }

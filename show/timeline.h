@@ -1,6 +1,14 @@
 // The director's decisions as pure functions of the music position t (patterns, 32-bit float) and
 // the four lowest spectrum bins s[0..3]: what is drawn when, how bright, from which picture.
 // No GL; the director draws what these return.
+//
+// Where a layer's rule lives: each flat layer of a frame has one function below, named after the
+// layer (showVideoLayer, showDarkSlide, showSlideShow, showSlideWall, showOpeningVideo,
+// showPumpVideo, showCaption). It holds the layer's whole rule: its time window, its picture, its
+// brightness, scale, offset and blend flags, and appends the layer's finished draw records in
+// drawing order. showFrame calls them in the frame's order with the values they share (flash,
+// cut-in, pump before and after the early swell, jittered time), so one ShowFrame holds every
+// decision of a frame; the director walks it and draws each record as it is.
 #pragma once
 
 // x up to 1, then falling back: a ramp that rises over one unit and falls over the next.
@@ -27,22 +35,6 @@ float showPumpBoost(float t, float pump, const float *s);
 bool showHelicopterCut(float t);
 float showTankTime(float t, const float *s);
 
-// The full-picture video layer under the post-processing: opaque cut-in or additive pump.
-struct VideoLayer {
-    float alpha;
-    unsigned flags;
-};
-bool showVideoLayersOn(float t);
-VideoLayer showVideoLayer(float cutIn, float pump);
-
-// The darkening slide under the post-processing: which slide, how dark, where.
-struct DarkSlide {
-    int slide;
-    float alpha;
-    float x, y;
-};
-DarkSlide showDarkSlide(float t, const float *s);
-
 // Brightness of the film grain.
 float showGrain(float t, const float *s);
 
@@ -57,35 +49,74 @@ float showGlowGain(float t, float flash, const float *s);
 // The chain position the glow is added from.
 float showGlowLevel(float t, float pump);
 
-// The video layers over the glow: the opening fade and the pump layer.
-float showOpeningVideoAlpha(float t);
-float showPumpVideoAlpha(float t, float pump);
-
-// The slide wall: the start of its window (6 or 22), or -1 when it is off. The wall in the frame
-// (inFrame) has both windows, the wall over the glow only the first.
-float showSlideWallStart(float t, bool inFrame);
-// Brightness of cell (i, j) with the wall's fade g, and the slide cell n shows.
-float showWallAlpha(float t, int i, int j, float g, const float *s);
+// The slide cell (i, j) of the wall shows at t; n counts the cells in drawing order.
 int showWallSlide(float t, int i, int j, int n);
 
 // The slide-show layer at jittered time ts.
 enum SlideShowMode { SLIDES_NONE, SLIDES_FLASH, SLIDES_VERTICAL, SLIDES_HORIZONTAL };
 SlideShowMode showSlideShowMode(float ts);
-int showFlashSlide(float ts);
-// One conveyor picture: slide index, the spectrum bin that is its alpha, its centre.
-struct ConveyorCard {
-    int slide;
-    int bin;
-    float x, y;
-};
-// The conveyor pictures of a vertical or horizontal mode, in drawing order; returns their count.
-int showConveyorCards(float ts, SlideShowMode mode, ConveyorCard cards[4]);
 
-// The caption of t: an image (0 logo, 1 title, 2 credits, 3 quote) with its alpha and its
-// half-width and (negative, upright) half-height, or image -1.
-struct Caption {
-    int image;
-    float alpha;
-    float scaleX, scaleY;
+// The picture a draw record shows: the live video, slide number `slide`, the wall's tile or one
+// of the captions.
+enum ShowPicture {
+    PICTURE_VIDEO,
+    PICTURE_SLIDE,
+    PICTURE_BLUE_TILE,
+    PICTURE_LOGO,
+    PICTURE_TITLE,
+    PICTURE_CREDITS,
+    PICTURE_QUOTE,
 };
-Caption showCaption(float t);
+// How a record covers the picture: the whole picture upright (vortDrawSlide), the whole picture
+// scaled (vortDrawSlideScaled) or a sprite scaled and moved to its offset (vortDrawSprite).
+enum ShowQuad { QUAD_FILL, QUAD_SCALED, QUAD_SPRITE };
+// One flat quad of a layer, complete: the director draws it without a decision of its own.
+struct ShowDraw {
+    ShowQuad quad;
+    ShowPicture picture;
+    int slide;        // slideTex index, for PICTURE_SLIDE
+    float alpha;
+    float scale[3];   // QUAD_SCALED and QUAD_SPRITE
+    float offset[2];  // QUAD_SPRITE: the centre
+    unsigned flags;   // render-state flag word: 0 opaque, VORT_ADD, VORT_MULINV
+};
+// The most records one place of a frame holds: two video layers, four conveyor pictures, the
+// wall's fifteen cells of two quads each and the caption's two.
+constexpr int SHOW_MAX_DRAWS = 2 + 4 + 30 + 2;
+struct ShowDrawList {
+    ShowDraw draws[SHOW_MAX_DRAWS];
+    int count;
+};
+
+// The layers, each appending its records for moment t (slide show: jittered time ts) to list.
+// The video layer in the frame: the cut-in drawn opaque, otherwise the unboosted pump added.
+void showVideoLayer(float t, float cutIn, float pump, ShowDrawList *list);
+// The darkening slide, twice the picture's size, moved by the music.
+void showDarkSlide(float t, const float *s, ShowDrawList *list);
+// The slide flash (its streak only when flags is VORT_ADD) or the conveyors, combined by flags.
+void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list);
+// The wall of 5 x 3 cells, in the frame or over the glow: each of its windows says where it shows.
+enum ShowPlace { PLACE_IN_FRAME, PLACE_OVER_GLOW };
+void showSlideWall(float t, const float *s, ShowPlace place, ShowDrawList *list);
+// The opening video over the glow, and the video added by the boosted pump.
+void showOpeningVideo(float t, ShowDrawList *list);
+void showPumpVideo(float t, float boostedPump, ShowDrawList *list);
+// The caption of t: its dark shadow a little right and down, then the caption added over it.
+void showCaption(float t, ShowDrawList *list);
+
+// Every decision of one frame, in the order the director draws it.
+enum ShowScene { SHOW_TANK_SCENE, SHOW_HELICOPTER_SCENE };
+struct ShowFrame {
+    float flash, cutIn;       // F, published to the scenes, and D
+    int clip;                 // the clip advanced into texVideo
+    ShowScene scene;
+    float sceneTime;          // the scene's animation time
+    ShowDrawList underGrain;  // video layer, dark slide
+    float grain;              // film grain brightness
+    ShowDrawList overGrain;   // slide show added, slide wall
+    float stretch;            // of the screen passes
+    float glowColour[4];
+    float glowLevel;
+    ShowDrawList overGlow;    // opening video, pump video, slide show darkening, slide wall, caption
+};
+ShowFrame showFrame(float t, const float *s);

@@ -1,8 +1,9 @@
 // Live reloading through the show's own slots: a changed shader source replaces its program at the
 // next poll, a broken one keeps the old program and prints the driver's log on standard error, a
 // changed picture goes into the same GL texture (the last slide's own, never the live video's), a
-// broken one keeps the old picture, and a tree where nothing changed hands nothing over. Runs in a
-// scratch copy of the run-time glsl/ folder.
+// broken one keeps the old picture, a reloaded sharpen program is drawn with its own uniform
+// locations, and a tree where nothing changed hands nothing over. Runs in a scratch copy of the
+// run-time glsl/ folder.
 #include "app/display.h"
 #include "app/errors.h"
 #include "app/startup.h"
@@ -10,13 +11,17 @@
 #include "audio/music.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "shader/program.h"
 #include "show/assets.h"
+#include "show/director.h"
+#include "show/timeline.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/message_catcher.h"
 #include "video/video_clip.h"
 
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -193,6 +198,54 @@ TEST_F(WatchTest, BrokenShaderKeepsTheProgramAndPrintsTheLog)
     // Fatal errors end the show again once the reload is over.
     EXPECT_EQ(vortFatalReturns, 0);
     EXPECT_EQ(vortMessageSink, vortDefaultMessageSink);
+}
+
+// Stand-ins for the sharpen filter that show its uniforms as the colour: width and height over 256,
+// threshold over 4 times contrast. The second declares them in another order behind an array, so
+// they sit at other locations.
+static const char *const UNIFORMS_FS =
+    "uniform sampler2D tex;\n"
+    "uniform float width, height, threshold, contrast;\n"
+    "void main() { gl_FragColor = vec4(width / 256.0, height / 256.0, threshold / 4.0 * contrast, 1.0); }\n";
+static const char *const MOVED_UNIFORMS_FS =
+    "uniform vec4 unused[8];\n"
+    "uniform float contrast, threshold, height, width;\n"
+    "void main() { gl_FragColor = vec4(width / 256.0, height / 256.0, threshold / 4.0 * contrast, 1.0)"
+    " + unused[7]; }\n";
+
+// The colour of the sharpen pass over a 64 x 32 target at t = 0.25 (contrast 1), in the middle of
+// the picture.
+static Pixel sharpenPassColour(Texture *target)
+{
+    vortResetState(vortBlack);
+    vortSetRenderTarget(nullptr);
+    drawSharpenPass(target, 0.25f, 0.0f);
+    return readPixel(vortScreenWidth / 2, vortScreenHeight / 2);
+}
+
+// The pass sets its uniforms where they were looked up when the program was built; a reload that
+// moves them has them looked up again.
+TEST_F(WatchTest, ReloadedSharpenProgramHasItsUniformsLookedUpAgain)
+{
+    vortAspect = 16.0f / 9.0f;
+    vortLetterbox = 0.5f;
+    Texture *target = vortBlankTexture(64, 32, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+    const int blue = (int)std::lround(showSharpenThreshold(0.25f) / 4.0f * 255.0f);
+    ASSERT_NEAR(showSharpenContrast(0.25f), 1.0f, 1e-6f);
+    int locations[2];
+    const char *const sources[2] = {UNIFORMS_FS, MOVED_UNIFORMS_FS};
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE(k ? "moved uniforms" : "first uniforms");
+        writeText("glsl/sharpen.fs", sources[k]);
+        ASSERT_EQ(vortWatchPoll(countingReload), 1);
+        locations[k] = vortgl::glGetUniformLocationARB(progSharpen, "width");
+        Pixel p = sharpenPassColour(target);
+        EXPECT_NEAR(p.r, 64, 1);
+        EXPECT_NEAR(p.g, 32, 1);
+        EXPECT_NEAR(p.b, blue, 1);
+    }
+    // Otherwise the second program would be drawn with the first one's locations unnoticed.
+    EXPECT_NE(locations[0], locations[1]);
 }
 
 TEST_F(WatchTest, ChangedPictureGoesIntoTheSameTextureAndABrokenOneIsKeptOut)

@@ -12,13 +12,14 @@ TEST(TankValues, CameraChoice)
 {
     const struct {
         float ta, flash;
-        int camera;
+        TankCamera camera;
     } cases[] = {
-        {0.0f, 0.0f, 5},    {-0.002f, 0.0f, 5}, {1.5f, 0.0f, 6},   {2.99f, 0.0f, 7},  {3.0f, 0.0f, 5},
-        {11.9f, 0.0f, 7},   {12.0f, 0.0f, 1},   {12.5f, 0.0f, 2},  {15.99f, 0.0f, 2}, {16.0f, 0.0f, 4},
-        {16.5f, 0.0f, 3},   {17.0f, 0.0f, 2},   {17.5f, 0.0f, 1},  {34.0f, 0.0f, 4},  {34.25f, 0.0f, 4},
-        {34.26f, 0.0f, 2},  {36.0f, 0.0f, 2},   {5.0f, 0.3f, 1},   {26.3f, 0.4f, 1},  {34.25f, 0.01f, 1},
-        {16.5f, 1e-6f, 1},
+        {0.0f, 0.0f, TANK_C5},   {-0.002f, 0.0f, TANK_C5}, {1.5f, 0.0f, TANK_C6},   {2.99f, 0.0f, TANK_C7},
+        {3.0f, 0.0f, TANK_C5},   {11.9f, 0.0f, TANK_C7},   {12.0f, 0.0f, TANK_C1},  {12.5f, 0.0f, TANK_C2},
+        {15.99f, 0.0f, TANK_C2}, {16.0f, 0.0f, TANK_C4},   {16.5f, 0.0f, TANK_C3},  {17.0f, 0.0f, TANK_C2},
+        {17.5f, 0.0f, TANK_C1},  {34.0f, 0.0f, TANK_C4},   {34.25f, 0.0f, TANK_C4}, {34.26f, 0.0f, TANK_C2},
+        {36.0f, 0.0f, TANK_C2},  {5.0f, 0.3f, TANK_C1},    {26.3f, 0.4f, TANK_C1},  {34.25f, 0.01f, TANK_C1},
+        {16.5f, 1e-6f, TANK_C1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tankCameraChoice(c.ta, c.flash), c.camera) << "ta = " << c.ta << ", F = " << c.flash;
@@ -28,9 +29,10 @@ TEST(HelicopterValues, CameraChoiceCutsEveryFourBeats)
 {
     const struct {
         float ta;
-        int camera;
-    } cases[] = {{0.0f, 2},  {0.2f, 2},  {0.25f, 3}, {0.49f, 3}, {0.5f, 1},    {0.74f, 1},
-                 {0.75f, 2}, {25.0f, 3}, {25.05f, 3}, {25.3f, 1}, {27.5f, 1}, {27.0f, 2}};
+        ChaseCamera camera;
+    } cases[] = {{0.0f, CHASE_D2},  {0.2f, CHASE_D2},  {0.25f, CHASE_D3},  {0.49f, CHASE_D3},
+                 {0.5f, CHASE_D1},  {0.74f, CHASE_D1}, {0.75f, CHASE_D2},  {25.0f, CHASE_D3},
+                 {25.05f, CHASE_D3}, {25.3f, CHASE_D1}, {27.5f, CHASE_D1}, {27.0f, CHASE_D2}};
     for (const auto &c : cases)
         EXPECT_EQ(helicopterCameraChoice(c.ta), c.camera) << "ta = " << c.ta;
 }
@@ -315,12 +317,25 @@ TEST(SceneValues, SkyShowsVideoOnStrongBeats)
 {
     const float strong[4] = {0.6f, 0.6f, 0.0f, 0.0f}; // ease(0.7) > 0.5
     const float weak[4] = {0.4f, 0.4f, 0.0f, 0.0f};   // ease(0.3) < 0.5
-    EXPECT_TRUE(sceneSkyShowsVideo(12.0f, 0.0f, strong, 34.5f));
-    EXPECT_FALSE(sceneSkyShowsVideo(11.99f, 0.0f, strong, 34.5f));
-    EXPECT_FALSE(sceneSkyShowsVideo(34.5f, 0.0f, strong, 34.5f));
-    EXPECT_FALSE(sceneSkyShowsVideo(20.0f, 0.0f, weak, 34.5f));
-    // A flash dims the beat: (1 - 0.5) ease(0.7) < 0.5.
-    EXPECT_FALSE(sceneSkyShowsVideo(28.5f, 0.5f, strong, 34.5f));
+    const struct {
+        SceneSky sky;
+        float ta, flash;
+        const float *s;
+        bool video;
+    } cases[] = {
+        {TANK_SKY, 12.0f, 0.0f, strong, true},        {TANK_SKY, 11.99f, 0.0f, strong, false},
+        {TANK_SKY, 34.49f, 0.0f, strong, true},       {TANK_SKY, 34.5f, 0.0f, strong, false},
+        {TANK_SKY, 20.0f, 0.0f, weak, false},
+        // A flash dims the beat: (1 - 0.5) ease(0.7) < 0.5.
+        {TANK_SKY, 28.5f, 0.5f, strong, false},
+        // The helicopters' sky has no end.
+        {HELICOPTER_SKY, 11.99f, 0.0f, strong, false}, {HELICOPTER_SKY, 12.0f, 0.0f, strong, true},
+        {HELICOPTER_SKY, 34.5f, 0.0f, strong, true},   {HELICOPTER_SKY, 40.0f, 0.0f, strong, true},
+        {HELICOPTER_SKY, 40.0f, 0.0f, weak, false},    {HELICOPTER_SKY, 28.5f, 0.5f, strong, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sceneSkyShowsVideo(c.sky, c.ta, c.flash, c.s), c.video)
+            << (c.sky == TANK_SKY ? "tank" : "helicopters") << " at " << c.ta << ", F = " << c.flash;
 }
 
 // Replays the generator: the next n draws from a seed.
@@ -335,21 +350,21 @@ static void nextDraws(uint32_t seed, float *out, int n)
 
 TEST(TankValues, EmittersTakeThreeDrawsEachInOrder)
 {
-    int kinds[SCENE_EMITTERS];
-    float life[SCENE_EMITTERS], pos[SCENE_EMITTERS][3], vel[SCENE_EMITTERS][3];
     const uint32_t seed = 4242;
     float u[SCENE_EMITTERS * 3 + 1];
     nextDraws(seed, u, SCENE_EMITTERS * 3 + 1);
 
     vortRandSeed = seed;
     float ta = 20.0f;
-    float windZ = tankFireEmitters(ta, 0.0f, kinds, life, pos, vel);
+    TankFire fire = tankFireEmitters(ta, 0.0f);
     EXPECT_EQ(vortFrand(), u[SCENE_EMITTERS * 3]) << "not exactly 72 draws";
-    EXPECT_NEAR(windZ, -400.0f, 1e-3);
+    EXPECT_NEAR(fire.windZ, -400.0f, 1e-3);
     for (int e = 0; e < SCENE_EMITTERS; e++) {
-        EXPECT_EQ(kinds[e], 1);
-        EXPECT_EQ(life[e], 1.0f);
+        EXPECT_EQ(fire.kinds[e], 1);
+        EXPECT_EQ(fire.life[e], 1.0f);
     }
+    const float(*pos)[3] = fire.positions;
+    const float(*vel)[3] = fire.velocities;
     expectVec(pos[1], -1.6f, 0.5f + 0.45f * std::cos(2.3f), 2.8f * std::cos(3.325f * (float)M_PI) - 0.15f,
               "emitter 1");
 
@@ -364,27 +379,23 @@ TEST(TankValues, EmittersTakeThreeDrawsEachInOrder)
 
 TEST(TankValues, EmittersDuringAFlashLaunchSmoke)
 {
-    int kinds[SCENE_EMITTERS];
-    float life[SCENE_EMITTERS], pos[SCENE_EMITTERS][3], vel[SCENE_EMITTERS][3];
     vortRandSeed = 7;
-    float windZ = tankFireEmitters(26.3f, 0.4f, kinds, life, pos, vel);
+    TankFire fire = tankFireEmitters(26.3f, 0.4f);
     // Fl = 0.894375: wind 600 sin(pi Fl) - 400.
-    EXPECT_NEAR(windZ, 600.0f * std::sin((float)M_PI * 0.894375f) - 400.0f, 1e-2);
+    EXPECT_NEAR(fire.windZ, 600.0f * std::sin((float)M_PI * 0.894375f) - 400.0f, 1e-2);
     for (int e = 0; e < SCENE_EMITTERS; e++) {
-        EXPECT_EQ(kinds[e], 2);
-        expectVec(pos[e], 0.0f, 2.9f + 80.0f * 0.6f - 40.0f * 0.36f, 4.75f + 240.0f * 0.6f, "flash emitter");
+        EXPECT_EQ(fire.kinds[e], 2);
+        expectVec(fire.positions[e], 0.0f, 2.9f + 80.0f * 0.6f - 40.0f * 0.36f, 4.75f + 240.0f * 0.6f, "flash emitter");
     }
 }
 
 TEST(TankValues, BlastPushesTheFireUpAndTheWindTurns)
 {
-    int kinds[SCENE_EMITTERS];
-    float life[SCENE_EMITTERS], pos[SCENE_EMITTERS][3], vel[SCENE_EMITTERS][3];
     // At 35: S = 34.5, so z = 0 and the wind is 0; V = 1/16 strengthens every launch.
     vortRandSeed = 7;
-    EXPECT_NEAR(tankFireEmitters(35.0f, 0.0f, kinds, life, pos, vel), 0.0f, 1e-3);
+    EXPECT_NEAR(tankFireEmitters(35.0f, 0.0f).windZ, 0.0f, 1e-3);
     // At 36: S = 34.5 still, z = 0; at 34.5, S = 34.25, z = 0.5, wind -200.
-    EXPECT_NEAR(tankFireEmitters(34.5f, 0.0f, kinds, life, pos, vel), -200.0f, 1e-3);
+    EXPECT_NEAR(tankFireEmitters(34.5f, 0.0f).windZ, -200.0f, 1e-3);
 }
 
 TEST(HelicopterValues, ChaseCamerasWithAndWithoutMusic)

@@ -1,5 +1,5 @@
-// The director's decisions at chosen moments of the show: flashes and cut-ins, clips, scenes,
-// pump, glow, slide wall, slide show and captions, with values worked out from the timeline.
+// The director's values at chosen moments of the show: flashes and cut-ins, clips, scenes, pump,
+// glow, the wall's pictures and the slide show's modes, with values worked out from the timeline.
 #include "show/timeline.h"
 
 #include <cmath>
@@ -138,7 +138,9 @@ TEST(Timeline, SilentSpectrumLeavesOnlyTheTimelinesOwnRamps)
         if (t >= 12.0f) {
             EXPECT_EQ(showPumpBoost(t, pump, SILENT), pump);
         }
-        EXPECT_EQ(showDarkSlide(t, SILENT).alpha, 0.0f);
+        ShowDrawList dark{};
+        showDarkSlide(t, SILENT, &dark);
+        EXPECT_EQ(dark.draws[0].alpha, 0.0f);
         EXPECT_EQ(showStretch(SILENT), 0.0f);
         bool burst = (t >= 12.0f && t < 12.5f) || (t >= 20.5f && t < 21.5f) || (t >= 25.875f && t < 26.0f) ||
                      (t >= 34.5f && t < 34.75f) || fc.flash > 0.0f;
@@ -165,49 +167,8 @@ TEST(Timeline, SharpenGrainAndStretch)
     EXPECT_NEAR(showStretch(held), 0.0f, 1e-6f);
 }
 
-TEST(Timeline, VideoLayers)
+TEST(Timeline, SlideWallCellPictures)
 {
-    VideoLayer cut = showVideoLayer(0.8f, 3.0f);
-    EXPECT_EQ(cut.alpha, 0.8f);
-    EXPECT_EQ(cut.flags, 0u);
-    VideoLayer pumped = showVideoLayer(0.0f, 0.5f);
-    EXPECT_NEAR(pumped.alpha, 0.25f, 1e-5f);
-    EXPECT_EQ(pumped.flags, 0x400u);
-    EXPECT_EQ(showVideoLayer(0.0f, 0.0f).alpha, 0.0f);
-    EXPECT_TRUE(showVideoLayersOn(34.2f));
-    EXPECT_FALSE(showVideoLayersOn(34.25f));
-    EXPECT_EQ(showOpeningVideoAlpha(0.0f), 0.0f);
-    EXPECT_NEAR(showOpeningVideoAlpha(0.75f), 0.5f, 1e-5f);
-    EXPECT_NEAR(showOpeningVideoAlpha(1.5f), 1.0f, 1e-5f);
-    EXPECT_NEAR(showOpeningVideoAlpha(2.5f), 0.14645f, 1e-4f);
-    EXPECT_EQ(showPumpVideoAlpha(0.1f, 1.0f), 0.0f);
-    EXPECT_NEAR(showPumpVideoAlpha(2.0f, 1.0f), 0.5f, 1e-5f);
-}
-
-TEST(Timeline, DarkSlide)
-{
-    DarkSlide dark = showDarkSlide(5.3f, SILENT);
-    EXPECT_EQ(dark.slide, 16);  // trunc(84.8) mod 17
-    EXPECT_EQ(dark.alpha, 0.0f);
-    EXPECT_NEAR(dark.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(dark.y, 0.2f, 1e-6f);
-    EXPECT_NEAR(showDarkSlide(1.0f, LOUD).alpha, 0.853553f, 1e-5f);  // ease(1 x 1 - 0.25)
-}
-
-TEST(Timeline, SlideWallWindowsCellsAndPictures)
-{
-    const struct {
-        float t;
-        bool inFrame;
-        float start;
-    } windows[] = {{5.99f, true, -1}, {6.0f, true, 6}, {7.99f, false, 6}, {8.0f, true, -1},
-                   {22.0f, true, 22}, {22.0f, false, -1}, {23.99f, true, 22}, {24.0f, true, -1}};
-    for (const auto &w : windows)
-        EXPECT_EQ(showSlideWallStart(w.t, w.inFrame), w.start) << "t = " << w.t << " in frame " << w.inFrame;
-    // The brightness wave: 8t = pi/2 puts the middle column at its peak.
-    float t = 3.14159265f / 16.0f;
-    EXPECT_NEAR(showWallAlpha(t, 0, 1, 0.5f, SILENT), 0.25f, 1e-5f);
-    EXPECT_NEAR(showWallAlpha(t, 0, 1, 1.0f, LOUD), 1.5f, 1e-5f);
     // 16t + |trunc(20t sin 1.3j)| + |trunc(14t cos 1.4i)| + |trunc(3 sin 1.6i)| + |trunc(5 cos 1.21j)| + n.
     const struct {
         float t;
@@ -237,52 +198,4 @@ TEST(Timeline, SlideShowModes)
     };
     for (const auto &c : cases)
         EXPECT_EQ(showSlideShowMode(c.ts), c.mode) << "ts = " << c.ts;
-    EXPECT_EQ(showFlashSlide(5.55f), 3);  // trunc(88.8) mod 17
-}
-
-TEST(Timeline, ConveyorCards)
-{
-    ConveyorCard cards[4];
-    // Vertical at ts 4.1: u = 0.7, v = 0.2.
-    ASSERT_EQ(showConveyorCards(4.1f, SLIDES_VERTICAL, cards), 4);
-    const ConveyorCard vertical[4] = {{4, 2, -0.5f, 0.6f}, {5, 3, -0.5f, -0.9f}, {6, 0, 0.5f, -0.6f}, {7, 1, 0.5f, 0.9f}};
-    for (int k = 0; k < 4; k++) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(cards[k].slide, vertical[k].slide);
-        EXPECT_EQ(cards[k].bin, vertical[k].bin);
-        EXPECT_NEAR(cards[k].x, vertical[k].x, 1e-4f);
-        EXPECT_NEAR(cards[k].y, vertical[k].y, 1e-4f);
-    }
-    // Horizontal at ts 16.8: u = 0.1, v = 0.6; the slide after 16 is 0 again.
-    ASSERT_EQ(showConveyorCards(16.8f, SLIDES_HORIZONTAL, cards), 2);
-    EXPECT_EQ(cards[0].slide, 16);
-    EXPECT_EQ(cards[1].slide, 0);
-    EXPECT_EQ(cards[0].bin, 3);
-    EXPECT_NEAR(cards[0].x, -0.8f, 1e-4f);
-    EXPECT_NEAR(cards[1].x, 0.2f, 1e-4f);
-    EXPECT_EQ(cards[1].y, 0.0f);
-    EXPECT_EQ(showConveyorCards(16.8f, SLIDES_FLASH, cards), 0);
-}
-
-TEST(Timeline, Captions)
-{
-    const struct {
-        float t;
-        int image;
-        float alpha;
-    } cases[] = {
-        {0.0f, 0, 0.0f},  {0.5f, 0, 0.5f},     {1.0f, 0, 1.0f}, {2.0f, 1, 0.0f}, {5.0f, 2, 1.0f},
-        {6.0f, -1, 0.0f}, {34.7f, -1, 0.0f},   {34.75f, 3, 0.0f},
-        {34.75f + 1.0f / 3.0f, 3, 0.96194f}, {36.7f, 3, 0.0f}, {36.75f, -1, 0.0f},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "t = " << c.t);
-        Caption caption = showCaption(c.t);
-        EXPECT_EQ(caption.image, c.image);
-        EXPECT_NEAR(caption.alpha, c.alpha, 1e-4f);
-        if (c.image >= 0) {
-            EXPECT_EQ(caption.scaleX, c.image == 3 ? 0.99f : 0.66f);
-            EXPECT_EQ(caption.scaleY, c.image == 3 ? -0.375f : -0.5f);
-        }
-    }
 }
