@@ -21,7 +21,6 @@ int progSharpen = 0;
 int progDepth = 0;
 Texture *texScreen = nullptr;
 TextureChain *glowChain = nullptr;
-SpriteSheet *particleSheet = nullptr;
 Texture *texSky = nullptr;
 Texture *texFlare = nullptr;
 Texture *texLogo = nullptr;

@@ -10,6 +10,7 @@
 #include "audio/music.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "shader/program.h"
 #include "show/assets.h"
 #include "tests/support/gl_context.h"
