@@ -2,6 +2,9 @@
 // layer can read them without reaching up into the startup order.
 #include "app/display.h"
 
+int vortFullscreen = 0;
+int vortAntiAlias = 0;
+int vortDisplayMode = -1;
 int vortScreenWidth = 0;
 int vortScreenHeight = 0;
 float vortAspect = 1.2f;

@@ -1,7 +1,13 @@
 // The display state every layer reads: the size of the display mode in use, the monitor aspect,
 // the letterbox of the 16:9 picture and the power-of-two size of screen-sized render textures.
-// Written by startup and the window layer; read by app/, render/ and texture/.
+// Written by the setup dialog, startup and the window layer; read by app/, render/ and texture/.
 #pragma once
+
+// The dialog's display choices: full screen or windowed, multisampling (cleared again by the
+// capability check when the adapter has none), and the display-mode index (-1: the desktop mode).
+extern int vortFullscreen;
+extern int vortAntiAlias;
+extern int vortDisplayMode;
 
 extern int vortScreenWidth;
 extern int vortScreenHeight;

@@ -12,13 +12,6 @@ extern const char *const vortOverlayFont;
 // On or off; F1 toggles it, --hud turns it on from the start.
 extern int vortHudOn;
 
-// The overlay's lines for a position in patterns (16 beats each), the frame rate, the state of
-// the clock and the loop (off when loopEnd is 0).
-std::string vortHudText(float position, bool frozen, int framesPerSecond, float loopStart, float loopEnd);
-
-// Counts a frame drawn now (vortTicks) and returns the frames drawn within the last second.
-int vortHudCountFrame();
-
 // Counts the frame just drawn towards the frame rate and, when the overlay is on, draws it over
 // the window picture, leaving the GL state as it found it. `position` is the one the frame was
 // drawn at: the clock may have moved on, or wrapped at the loop's end, while it was drawn. The
@@ -30,3 +23,11 @@ void vortDrawHud(float position);
 // vortEndOverlay puts back everything vortBeginOverlay saved.
 void vortBeginOverlay(int *activeUnit);
 void vortEndOverlay(int activeUnit);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The overlay's own steps, declared for its tests.
+// The overlay's lines for a position in patterns (16 beats each), the frame rate, the state of
+// the clock and the loop (off when loopEnd is 0).
+std::string vortHudText(float position, bool frozen, int framesPerSecond, float loopStart, float loopEnd);
+// Counts a frame drawn now (vortTicks) and returns the frames drawn within the last second.
+int vortHudCountFrame();

@@ -3,7 +3,7 @@
 #include "app/keys.h"
 
 #include "app/hud.h"
-#include "app/startup.h"
+#include "app/run_state.h"
 #include "audio/music.h"
 
 #include <SDL.h>

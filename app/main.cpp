@@ -3,6 +3,7 @@
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
 #include "app/startup.h"
+#include "show/life_cycle.h"
 
 #include <cstdio>
 #include <string>

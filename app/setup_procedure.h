@@ -35,21 +35,8 @@ typedef bool (*VortModeReader)(int index, VortDisplayMode *mode);
 // Copies an RGB picture to the dialog's client area; false when it could not.
 typedef bool (*VortBlit)(int x, int y, int width, int height, const unsigned char *rgb);
 
-// Lists offered in the dialog: modes of at least 32 bits per pixel, and unless the override is
-// set only those from 640 x 512 to 1280 x 1024.
-bool vortModeAccepted(const VortDisplayMode *mode, bool override);
-
 // The dialog's controls as the template creates them: nothing checked, lists empty.
 void vortCreateSetupDialog(VortSetupDialog *dialog, const VortDialogTemplate *layout);
-// The control with this id, or null.
-VortControlState *vortDialogItem(VortSetupDialog *dialog, int id);
-
-// List box operations; each fails on a missing control or one that is not a list box.
-int vortListAdd(VortControlState *list, const char *text);  // index of the new item, or -1
-bool vortListSetData(VortControlState *list, int index, long data);
-bool vortListSelect(VortControlState *list, int index);
-int vortListSelection(const VortControlState *list);  // -1 when none
-bool vortListData(const VortControlState *list, int index, long *data);
 
 // Initialisation: checks "Fullscreen", lists the accepted modes of readMode (index 0, 1, ... until
 // it fails) and the three aspects, selecting the first of each.
@@ -71,3 +58,17 @@ struct VortPixelRect {
 // horizontal unit is 1.5 pixels, a vertical one 1.625). The edges are converted and rounded,
 // so neighbouring controls keep touching.
 VortPixelRect vortDialogUnitsToPixels(int x, int y, int width, int height);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The dialog's own controls and mode filter, declared for its tests.
+// Lists offered in the dialog: modes of at least 32 bits per pixel, and unless the override is
+// set only those from 640 x 512 to 1280 x 1024.
+bool vortModeAccepted(const VortDisplayMode *mode, bool override);
+// The control with this id, or null.
+VortControlState *vortDialogItem(VortSetupDialog *dialog, int id);
+// List box operations; each fails on a missing control or one that is not a list box.
+int vortListAdd(VortControlState *list, const char *text);  // index of the new item, or -1
+bool vortListSetData(VortControlState *list, int index, long data);
+bool vortListSelect(VortControlState *list, int index);
+int vortListSelection(const VortControlState *list);  // -1 when none
+bool vortListData(const VortControlState *list, int index, long *data);

@@ -1,58 +1,44 @@
-// The top of the engine: the run-state globals, the startup order, the frame loop and shutdown.
-// The display state it sets up lives in app/display.h, included here for the callers of both.
+// The top of the engine: the startup order up to a display ready to draw (steps 1-10 of
+// ARCHITECTURE.md), the frame loop and the run-state globals of the startup order. The display
+// state it sets up lives in app/display.h, included here for the callers of both.
 #pragma once
 
 #include "app/display.h"
 
 #include "app/options.h"
+#include "app/run_state.h"
 
-#include <atomic>
 #include <string>
 
-struct Texture;
-
-extern int vortFullscreen;
+// The dialog's Loop switch: the music stream loops.
 extern int vortLoop;
-extern int vortAntiAlias;
-extern int vortDisplayMode;
-// Only ever incremented: by the quit event, Escape and the music's end (from the audio thread).
-extern std::atomic<int> vortQuit;
-extern int vortShowStarted;
 // 1 asks for the reference drawing path, which copies every render target from the back buffer
 // and draws each screen pass on its own (vort-capture --reference); so does the environment
 // variable VORT_REFERENCE. Otherwise the fast path is taken where the adapter can draw into
 // textures.
 extern int vortReferenceDrawing;
-extern Texture *vortWhiteTexture;
 
 // The show's music (named as the asset list names files: app/run_tree.h finds it) and tempo.
 extern const char *const VORT_MUSIC_FILE;
 constexpr float VORT_MUSIC_BPM = 169.0f;
 
-// Startup step 1: full screen, 1024 x 768.
+// Startup step 1 (ARCHITECTURE.md): full screen, 1024 x 768.
 void vortSetDefaults();
 // Startup steps 1-10: defaults, setup dialog (anything but Run ends the process), display.
 void vortInit();
 // Startup steps 3-9: probe window, render-texture sizes and the check that GL can draw them,
 // capability and framebuffer checks, the drawing path, default textures, vertex-program set-up.
 void vortOpenDisplay();
-// Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.
-void vortLoadShow();
 
-// One turn of the frame loop: handles exactly one pending event, or, when there is none, draws
-// one frame and presents it. Returns 1 when a frame was drawn.
-int vortFrameTurn(void (*drawFrame)());
 // Turns until vortQuit is nonzero.
 void vortFrameLoop(void (*drawFrame)());
-
-// One frame of the show with the author's additions: files changed on disk reloaded before it
-// (when watching), the overlay over it (when on).
-void vortDrawAuthorFrame();
 
 // Refuses a --from or --loop that the music does not reach, in the words vort-capture uses; true
 // when no position lies past the end (or none was given). Reads the track from the working folder.
 bool vortPositionsInMusic(const VortOptions &options, std::string *error);
 
-// The whole life cycle of the show; returns the process status. Default options give the show
-// as the dialog sets it up; the others give the author's preview.
-int vortRunShow(const VortOptions &options);
+// ---- Internal ----------------------------------------------------------------------------------
+// The frame loop's single turn, declared for its tests.
+// One turn of the frame loop: handles exactly one pending event, or, when there is none, draws
+// one frame and presents it. Returns 1 when a frame was drawn.
+int vortFrameTurn(void (*drawFrame)());

@@ -5,7 +5,6 @@
 #include "app/display.h"
 #include "app/errors.h"
 #include "app/keys.h"
-#include "app/startup.h"
 
 #include <SDL.h>
 

@@ -63,8 +63,10 @@ void *vortWindowProcAddress(const char *name);
 // video subsystem is up. The final window sets every attribute it uses afresh.
 int vortCanChooseMultisample();
 
-// Name of a display-change result code, empty for codes outside the table.
-const char *vortDisplayChangeName(int code);
-
 // The display-change result code reported when SDL fails to leave full screen.
 constexpr int VORT_DISP_CHANGE_FAILED = -1;
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The window layer's own steps, declared for its tests.
+// Name of a display-change result code, empty for codes outside the table.
+const char *vortDisplayChangeName(int code);

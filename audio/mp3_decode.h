@@ -12,6 +12,9 @@
 bool vortDecodeMp3(const unsigned char *data, size_t length, long rate, std::vector<int16_t> *pcm);
 // Why the last vortDecodeMp3 failed, in the decoder's words where it gave any; empty after success.
 const char *vortMp3Error();
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The decoder's own steps, declared for its tests.
 // Converts interleaved stereo from one rate to another with a band-limited (windowed sinc)
 // resampler; an equal rate copies. False, with vortMp3Error set, when the converter fails.
 bool vortResampleStereo(const std::vector<int16_t> &in, long fromRate, long toRate, std::vector<int16_t> *out);

@@ -3,7 +3,7 @@
 #include "audio/music.h"
 
 #include "app/errors.h"
-#include "app/startup.h"
+#include "app/run_state.h"
 #include "app/timer.h"
 #include "audio/mp3_decode.h"
 #include "audio/sound_device.h"
@@ -30,6 +30,8 @@ static char *musicData = nullptr;
 
 constexpr unsigned VORT_MUSIC_MODE_LOOP = VORT_STREAM_LOOP | VORT_STREAM_MEMORY | VORT_STREAM_ACCURATE_SEEK;
 constexpr unsigned VORT_MUSIC_MODE_ONCE = VORT_STREAM_DEFAULT_FORMAT | VORT_STREAM_MEMORY | VORT_STREAM_ACCURATE_SEEK;
+static_assert(VORT_MUSIC_MODE_LOOP == 0x28002, "the looping stream's open mode");
+static_assert(VORT_MUSIC_MODE_ONCE == 0x28130, "the stream's open mode without the loop");
 constexpr unsigned VORT_FREEZE_SLEEP_MS = 100;
 constexpr int VORT_MUSIC_RATE = 44100;
 

@@ -30,12 +30,14 @@ void vortMusicSeek(float position);
 void vortMusicStop();
 void vortSpectrumUpdate();
 
-// End and sync callback of the music stream: the end (a null data pointer) counts one quit.
-int vortMusicCallback(SoundStream *stream, void *data, int length, int user);
-// The message for a sound-layer error code; "Unknown error" outside 0..18.
-const char *vortFmodErrorText(int code);
-
 // Virtual output for headless rendering: no sound device; the caller sets the position, and the
 // spectrum and the end of the stream follow it. Must be chosen before vortMusicPlay.
 void vortMusicUseVirtualOutput();
 void vortMusicSetVirtualPosition(double milliseconds);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The music layer's own steps, declared for its tests.
+// End and sync callback of the music stream: the end (a null data pointer) counts one quit.
+int vortMusicCallback(SoundStream *stream, void *data, int length, int user);
+// The message for a sound-layer error code; "Unknown error" outside 0..18.
+const char *vortFmodErrorText(int code);

@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "show/assets.h"
 #include "tests/support/gl_context.h"
 

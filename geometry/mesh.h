@@ -3,6 +3,8 @@
 // flag word, state brackets, multitexture entry points and loading bar.
 #pragma once
 
+#include "render/render_state.h"
+
 #include <cstdint>
 
 // One triangle: its vertex indices, unit normal and centre (the mean of its three positions).
@@ -39,7 +41,8 @@ struct Mesh {
 
 // The bits of the flag word the builder interprets: VORT_FLAT, VORT_UVSEAM, VORT_NORMALCOLOUR,
 // VORT_SPHEREUV.
-constexpr unsigned VORT_MESH_MASK = 0x3808000;
+constexpr unsigned VORT_MESH_MASK = VORT_FLAT | VORT_UVSEAM | VORT_NORMALCOLOUR | VORT_SPHEREUV;
+static_assert(VORT_MESH_MASK == 0x3808000, "the mesh bits of the flag word");
 
 // Builds a mesh from the caller's arrays and advances the loading bar by one step. texcoords,
 // colours, normalFaces and normalCopies may be null (normalCopyCount 0); copy pairs apply only
@@ -47,10 +50,6 @@ constexpr unsigned VORT_MESH_MASK = 0x3808000;
 Mesh *vortBuildMesh(const int32_t *indices, const float *positions, const float *texcoords,
                     const float *colours, const int32_t *normalFaces, const int32_t *normalCopies,
                     int vertexCount, int triangleCount, int normalCopyCount, unsigned flags);
-// out = normalize((a - c) x (b - c)). A triangle whose area is lost in float rounding (two corners
-// coincide, as on the pole rows of the round primitives) gets (0, 0, 0), so it adds nothing to
-// its corners' vertex normals.
-void vortFaceNormal(const float *a, const float *b, const float *c, float *out);
 // Face normals and the vertex normals (normalised sums of the adjacent face normals). A vertex
 // whose sum is zero (it touches only zero-area triangles) points away from the mesh centre.
 void vortMeshNormals(Mesh *mesh);
@@ -62,3 +61,10 @@ void vortDrawMesh(const Mesh *mesh, unsigned flags);
 // Switches off the vertex, normal and colour arrays and the texture-coordinate arrays of client
 // units 3 to 0; client unit 0 stays selected.
 void vortDisableArrays();
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The builder's own steps, declared for its tests.
+// out = normalize((a - c) x (b - c)). A triangle whose area is lost in float rounding (two corners
+// coincide, as on the pole rows of the round primitives) gets (0, 0, 0), so it adds nothing to
+// its corners' vertex normals.
+void vortFaceNormal(const float *a, const float *b, const float *c, float *out);

@@ -1,16 +1,17 @@
 // The fire and smoke system: every particle of the program in static arrays, spawned from the
-// caller's emitters and stepped by music time. Relies on the shared generator and ease, the show's
-// time step and particle sheet, and the sprite particle renderer.
+// caller's emitters and stepped by music time. Relies on the shared generator and ease and the
+// sprite particle renderer; the show sets its time step and sprite sheet.
 #include "particles/fire.h"
 
 #include "particles/particles.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
-#include "show/assets.h"
-#include "show/director.h"
 
 #include <GL/gl.h>
 #include <cstring>
+
+float showTimeStep = 0.0f;
+SpriteSheet *particleSheet = nullptr;
 
 FireParticle vortFireParticles[VORT_FIRE_PARTICLES];
 float vortFireFades[VORT_FIRE_PARTICLES];
@@ -23,9 +24,11 @@ static float drawPositions[VORT_FIRE_PARTICLES * 3];
 static float drawRotations[VORT_FIRE_PARTICLES];
 static bool filled = false;
 
-// Particle flags of the fire: sort back to front, rotate, keep particles behind the eye (0x20 is
-// the fire's own and ignored).
-constexpr int FIRE_PARTICLE_FLAGS = 0x3A;
+// Particle flags of the fire: sort back to front, rotate, keep particles behind the eye, and the
+// bit the renderer ignores.
+constexpr int FIRE_PARTICLE_FLAGS =
+    VORT_PARTICLE_SORT | VORT_PARTICLE_ROTATE | VORT_PARTICLE_KEEPALL | VORT_PARTICLE_IGNORED;
+static_assert(FIRE_PARTICLE_FLAGS == 0x3A, "the fire's particle flags");
 constexpr float FIRE_SIZE_SCALE = 0.09375f;
 constexpr float FIRE_COLOUR_SCALE = 0.2f;
 

@@ -1,9 +1,11 @@
 // The fire and smoke system: 24 emitters of 1000 particles each, advanced by music time and
-// drawn through the sprite particle renderer. Relies on the shared generator, the show's time
-// step and particle sheet, and the particle renderer.
+// drawn through the sprite particle renderer. Relies on the shared generator and the particle
+// renderer; owns the time step and sprite sheet the show hands it.
 #pragma once
 
 #include "render/view.h"
+
+struct SpriteSheet;
 
 constexpr int VORT_FIRE_EMITTERS = 24;
 constexpr int VORT_FIRE_PER_EMITTER = 1000;
@@ -47,19 +49,12 @@ struct FireEmitters {
     const float *velocities;
 };
 
-// Every particle of the program, and what the last call handed the renderer.
-extern FireParticle vortFireParticles[VORT_FIRE_PARTICLES];
-extern float vortFireFades[VORT_FIRE_PARTICLES];
-extern int vortFireRows[VORT_FIRE_PARTICLES];
-extern float vortFireSizes[VORT_FIRE_PARTICLES];
-extern float vortFireColours[VORT_FIRE_PARTICLES * 3];
-
-// (Re)spawns particle i at its emitter; initial is the first fill of the system. Draws from the
-// shared generator.
-void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters);
-// Moves, ages, sizes and colours particle i by dt (time scale times the show's time step) and
-// writes its outputs.
-void vortStepFireParticle(int i, float dt, float gravity, const float wind[3]);
+// What the show writes for the fire, held here so that the engine never reads the show: the music
+// time in patterns since the previous frame (the director stores it at the start of every frame:
+// negative after a backward seek, 0 while the music stands still), and the fire and smoke sprite
+// cells (the asset list loads them: 8 columns of animation, 8 rows of variants).
+extern float showTimeStep;
+extern SpriteSheet *particleSheet;
 
 // One frame of the system: fills it on the first call, respawns or steps every particle by
 // timeScale x showTimeStep, and draws all of them with particleSheet. unusedA and unusedB are
@@ -67,3 +62,18 @@ void vortStepFireParticle(int i, float dt, float gravity, const float wind[3]);
 void vortDrawFire(float unusedA, float gravity, const int *kinds, const float *lifeOffsets, const float *positions,
                   const float *velocities, float windX, float windY, float windZ, float sizeScale, float timeScale,
                   float unusedB, Camera camera);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The system's own steps and state, read by its tests and benchmarks; not for other subsystems.
+// Every particle of the program, and what the last call handed the renderer.
+extern FireParticle vortFireParticles[VORT_FIRE_PARTICLES];
+extern float vortFireFades[VORT_FIRE_PARTICLES];
+extern int vortFireRows[VORT_FIRE_PARTICLES];
+extern float vortFireSizes[VORT_FIRE_PARTICLES];
+extern float vortFireColours[VORT_FIRE_PARTICLES * 3];
+// (Re)spawns particle i at its emitter; initial is the first fill of the system. Draws from the
+// shared generator.
+void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters);
+// Moves, ages, sizes and colours particle i by dt (time scale times the show's time step) and
+// writes its outputs.
+void vortStepFireParticle(int i, float dt, float gravity, const float wind[3]);

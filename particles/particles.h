@@ -25,6 +25,8 @@ constexpr int VORT_PARTICLE_SORT = 0x02;
 constexpr int VORT_PARTICLE_REVERSE = 0x04;
 constexpr int VORT_PARTICLE_ROTATE = 0x08;
 constexpr int VORT_PARTICLE_KEEPALL = 0x10;
+// Accepted and ignored: the fire and the flares pass it, and no entry point reads it.
+constexpr int VORT_PARTICLE_IGNORED = 0x20;
 
 // The pair array both entry points write their keys into and read their draw order back from.
 // Not reentrant: every entry point and the sort share it.

@@ -5,7 +5,6 @@
 
 #include "app/display.h"
 #include "app/errors.h"
-#include "app/startup.h"
 #include "app/window.h"
 
 #include <cstring>

@@ -51,15 +51,6 @@ int vortExtensionListHas(const char *extensions, const char *name);
 // The same test against the current context's extension string.
 int vortHasExtension(const char *name);
 
-// The required extensions and unit count, each refused with its own fatal message, in order;
-// sets vortHasCubeMap.
-void vortCheckRequiredExtensions(const char *extensions, int textureUnits);
-// Fetches the texture entry points, each group refused with its fatal message when missing.
-void vortFetchEntryPoints();
-// Turns vortAntiAlias off, each time with its warning, when the switch is on and the extensions
-// lack multisampling, or when the platform cannot choose a multisampled format.
-void vortCheckMultisample(const char *extensions, int platformMultisample);
-
 // The whole check with the probe context current: extensions, entry points, multisampling, and
 // the final window, whose context is current afterwards.
 void vortCheckCaps();
@@ -75,9 +66,20 @@ void vortInitGlsl();
 // no clears they do not need, trimmed fire sprites), 0 for the reference path that copies every
 // target from the back buffer.
 extern int vortFastDrawing;
-// Whether the context can draw into textures: framebuffer objects with multisampling and blits.
-// Fetches their entry points (1/0).
-int vortFetchFramebufferEntryPoints();
 // Chooses the drawing path once the final window's context is current: the fast one unless the
 // reference is asked for or the context cannot draw into textures.
 void vortChooseDrawing(int reference);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The check's own steps, declared for its tests.
+// The required extensions and unit count, each refused with its own fatal message, in order;
+// sets vortHasCubeMap.
+void vortCheckRequiredExtensions(const char *extensions, int textureUnits);
+// Fetches the texture entry points, each group refused with its fatal message when missing.
+void vortFetchEntryPoints();
+// Turns vortAntiAlias off, each time with its warning, when the switch is on and the extensions
+// lack multisampling, or when the platform cannot choose a multisampled format.
+void vortCheckMultisample(const char *extensions, int platformMultisample);
+// Whether the context can draw into textures: framebuffer objects with multisampling and blits.
+// Fetches their entry points (1/0).
+int vortFetchFramebufferEntryPoints();

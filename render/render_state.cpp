@@ -2,7 +2,7 @@
 // issues its GL state in full.
 #include "render/render_state.h"
 
-#include "app/startup.h"
+#include "app/display.h"
 #include "render/caps.h"
 #include "render/render_target.h"
 #include "render/view.h"

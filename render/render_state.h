@@ -39,7 +39,11 @@ constexpr unsigned VORT_DSTALPHA = 0x20000000;
 constexpr unsigned VORT_INVDSTALPHA = 0x40000000;
 
 // Exactly the bits above that vortSetRenderState interprets.
-constexpr unsigned VORT_RENDER_STATE_MASK = 0x702CBFC0;
+constexpr unsigned VORT_RENDER_STATE_MASK = VORT_NOCULL | VORT_CULLFRONT | VORT_NODEPTH | VORT_NOZWRITE | VORT_ADD |
+                                            VORT_MULINV | VORT_MUL | VORT_ALPHA | VORT_FLAT | VORT_SCREEN |
+                                            VORT_INVERT | VORT_STENCIL | VORT_EXCLUSION | VORT_DSTALPHA |
+                                            VORT_INVDSTALPHA;
+static_assert(VORT_RENDER_STATE_MASK == 0x702CBFC0, "the render-state set of the flag word");
 
 // Opaque black. vortClear recognises it by its address.
 extern const float vortBlack[4];

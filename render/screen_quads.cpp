@@ -2,7 +2,6 @@
 // loading bar drawn and presented once per created asset until the show starts.
 #include "render/screen_quads.h"
 
-#include "app/startup.h"
 #include "app/window.h"
 #include "render/render_state.h"
 #include "render/view.h"
@@ -12,6 +11,7 @@
 #include <GL/glu.h>
 
 int vortLoadingSteps = 0;
+int vortShowStarted = 0;
 
 // Loading-bar steps that fill the whole picture width.
 constexpr int LOADING_BAR_STEPS = 50;

@@ -4,8 +4,9 @@
 
 struct Texture;
 
-// Loading-bar frames drawn so far; never reset.
-extern int vortLoadingSteps;
+// 0 while loading, nonzero once the show is about to start (set once by startup, never cleared):
+// from then on the loading bar draws nothing.
+extern int vortShowStarted;
 
 // One colour over the whole picture, combined by the blend bits of flags.
 void vortFillScreen(const float *colour, unsigned flags);
@@ -21,3 +22,8 @@ void vortDrawSpritePlain(Texture *texture, float sx, float sy, float sz, float t
                          unsigned flags);
 // Draws and presents one loading-bar frame until the show has started; the new step count, or 0.
 int vortLoadingStep();
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The loading bar's own count, read by tests.
+// Loading-bar frames drawn so far; never reset.
+extern int vortLoadingSteps;

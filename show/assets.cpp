@@ -22,7 +22,6 @@ int progDepth = 0;
 SharpenUniforms sharpenUniforms = {-1, -1, -1, -1, -1};
 Texture *texScreen = nullptr;
 TextureChain *glowChain = nullptr;
-SpriteSheet *particleSheet = nullptr;
 Texture *texSky = nullptr;
 Texture *texFlare = nullptr;
 Texture *texLogo = nullptr;

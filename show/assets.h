@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/mesh.h"
+#include "particles/fire.h"
 #include "texture/image_loading.h"
 #include "texture/render_to_texture.h"
 
@@ -29,8 +30,8 @@ extern Texture *texScreen;
 // Full-screen texture and its halved copies: the reference path's frame target (level 0) and the
 // glow.
 extern TextureChain *glowChain;
-// The fire and smoke sprite cells: 8 columns of animation, 8 rows of variants.
-extern SpriteSheet *particleSheet;
+// The fire and smoke sprite cells, particleSheet, are the fire's (particles/fire.h); the asset
+// list loads them.
 
 extern Texture *texSky;
 extern Texture *texFlare;

@@ -21,7 +21,6 @@
 #include <GL/gl.h>
 
 float showPrevTime = 0.0f;
-float showTimeStep = 0.0f;
 float flashLevel = 0.0f;
 static int firstFrameDone = 0;
 

@@ -2,11 +2,12 @@
 // Relies on the asset slots, the two scenes, the screen quads, the sharpen program and the glow.
 #pragma once
 
+#include "particles/fire.h"
+
 // The music position of the previous frame, in patterns; 0 at start.
 extern float showPrevTime;
-// Patterns of music time since the previous frame (negative after a backward seek, 0 while the
-// music stands still); the fire and smoke read it.
-extern float showTimeStep;
+// showTimeStep, the patterns of music time since the previous frame, is the fire's own
+// (particles/fire.h); the director stores it at the start of every frame.
 // The flash level of the current frame; both scenes read it.
 extern float flashLevel;
 

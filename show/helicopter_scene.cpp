@@ -49,12 +49,12 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
 {
     const float flash = flashLevel;
     const float *s = vortSpectrum;
-    const bool depthPass = flags & SCENE_DEPTH;
+    const bool depthPass = flags & VORT_SCENE_DEPTH;
     const unsigned meshFlags = depthPass ? VORT_CULLFRONT : 0;
 
     if (!depthPass)
         vortShadowPass(drawHelicopterScene, helicopterLightCamera(), 1.0f, ta, t, c, d, texShadowDepth);
-    if (!(flags & SCENE_PREPARED)) {
+    if (!(flags & VORT_SCENE_PREPARED)) {
         vortResetStateQuick(vortBlack);
         vortSetRenderTarget(target);
         vortFillScreen(sceneSkyColour, 0);
@@ -63,7 +63,7 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
     Camera cameras[3];
     helicopterChaseCameras(ta, flash, s, cameras);
     const Camera camera = cameras[helicopterCameraChoice(ta)];
-    if (!(flags & SCENE_CAMERA_SET))
+    if (!(flags & VORT_SCENE_CAMERA_SET))
         vortSetCamera(&camera);
 
     const float ambient[4] = {0.1f, 0.1f, 0.1f, 0.1f};

@@ -12,7 +12,7 @@
 
 void sceneLighting(int flags, const float ambient[4], const float diffuse[4], const float position[4])
 {
-    if (flags & SCENE_DEPTH) {
+    if (flags & VORT_SCENE_DEPTH) {
         vortDisableTextures();
         return;
     }

@@ -1,12 +1,10 @@
-// Drawing steps the two 3D scenes share: the pass flags, the directional light with its projected
-// shadow, the ground grid and the sky dome. Relies on the show's assets and the shadow projection.
+// Drawing steps the two 3D scenes share: the directional light with its projected shadow, the
+// ground grid and the sky dome. Relies on the show's assets, the shadow pass and its pass flags.
 #pragma once
 
-// Scene flag bits: the caller has prepared the target (no reset, no background), the caller has
-// set the camera, the depth pass (no shadow pass of its own, no lighting, fog, sky or particles).
-constexpr int SCENE_PREPARED = 1;
-constexpr int SCENE_CAMERA_SET = 2;
-constexpr int SCENE_DEPTH = 8;
+// The pass flags (VORT_SCENE_PREPARED, VORT_SCENE_CAMERA_SET, VORT_SCENE_DEPTH) belong to the
+// shadow pass's scene callback.
+#include "shader/shadow.h"
 
 // Colour pass: light 0 directional from position (w = 0) with equal ambient and specular, lighting
 // on and the shadow depth image projected on unit 0. Depth pass: texturing off instead. The

@@ -1,5 +1,6 @@
 // The show's two 3D scenes. Both are called by the director for the colour pass (flags 0) and call
-// themselves back through the shadow pass for the depth image (flags 11).
+// themselves back through the shadow pass for the depth image (VORT_SHADOW_PASS, 11: the pass
+// flags of shader/shadow.h).
 #pragma once
 
 #include "texture/texture.h"

@@ -25,6 +25,11 @@
 static TankFire tankFire;
 static float tankFlarePos[TANK_FLARES][3];
 
+// Particle flags of the flares: rotate, keep the ones behind the eye, and the bit the renderer
+// ignores; unsorted.
+constexpr int FLARE_PARTICLE_FLAGS = VORT_PARTICLE_ROTATE | VORT_PARTICLE_KEEPALL | VORT_PARTICLE_IGNORED;
+static_assert(FLARE_PARTICLE_FLAGS == 0x38, "the flares' particle flags");
+
 static void drawFlares(float ta, float flash, const Camera *camera)
 {
     float rotations[TANK_FLARES], sizes[TANK_FLARES], colours[TANK_FLARES][4], u;
@@ -32,7 +37,7 @@ static void drawFlares(float ta, float flash, const Camera *camera)
         return;
     float u4 = u * u * u * u;
     vortDrawParticles(texFlare, &tankFlarePos[0][0], nullptr, rotations, sizes, &colours[0][0], TANK_FLARES,
-                      camera, 20.0f * u4, u4, 0x38, VORT_ADD | VORT_NOZWRITE);
+                      camera, 20.0f * u4, u4, FLARE_PARTICLE_FLAGS, VORT_ADD | VORT_NOZWRITE);
 }
 
 static void drawHelicoptersOverhead(float ta)
@@ -54,7 +59,7 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
 {
     const float flash = flashLevel;
     const float *s = vortSpectrum;
-    const bool depthPass = flags & SCENE_DEPTH;
+    const bool depthPass = flags & VORT_SCENE_DEPTH;
     const float m = tankFade(ta);
     float fog[4];
     tankFogColour(ta, flash, fog);
@@ -62,7 +67,7 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
 
     if (!depthPass)
         vortShadowPass(drawTankScene, tankLightCamera(ta), 1.0f, ta, t, c, d, texShadowDepth);
-    if (!(flags & SCENE_PREPARED)) {
+    if (!(flags & VORT_SCENE_PREPARED)) {
         vortResetStateQuick(vortBlack);
         vortSetRenderTarget(target);
         vortFillScreen(fog, 0);
@@ -72,7 +77,7 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
     float fogEndFactor;
     tankViewCameras(ta, flash, s, cameras, &fogEndFactor);
     const Camera camera = cameras[tankCameraChoice(ta, flash)];
-    if (!(flags & SCENE_CAMERA_SET))
+    if (!(flags & VORT_SCENE_CAMERA_SET))
         vortSetCamera(&camera);
 
     const float ambient[4] = {0.1f * m, 0.1f * m, 0.1f * m, 0.1f * m};

@@ -5,7 +5,6 @@
 
 #include "app/display.h"
 #include "app/errors.h"
-#include "app/startup.h"
 #include "particles/scratch.h"
 #include "render/caps.h"
 #include "render/numeric.h"

@@ -22,7 +22,8 @@ struct TextureChain {
 };
 
 // The creation flags a made texture keeps: VORT_NOMIPMAP and VORT_CUBEMAP.
-constexpr unsigned VORT_CREATION_FLAG_MASK = 0x08000020u;
+constexpr unsigned VORT_CREATION_FLAG_MASK = VORT_NOMIPMAP | VORT_CUBEMAP;
+static_assert(VORT_CREATION_FLAG_MASK == 0x08000020u, "the creation bits of the flag word");
 
 // Largest picture side the loader takes: a texture of twice that would not fit any adapter.
 constexpr int VORT_MAX_PICTURE_SIDE = 16384;
@@ -32,13 +33,6 @@ typedef uint32_t (*VortPixelFunction)(uint32_t pixel);
 
 // Opens a file for binary reading; a missing file is fatal. Null when the override lets it pass.
 FILE *vortOpenFile(const char *path);
-// Converts count CMYK pixels to RGB. Writers that mark their pictures with an Adobe segment store
-// the channels inverted (255 means no ink), the rest store ink amounts.
-void vortCmykToRgb(const unsigned char *cmyk, unsigned char *rgb, int count, int inverted);
-// A new heap buffer of width x height RGB bytes, top row first (greyscale and CMYK files are converted),
-// or null when the file could not be decoded (only reachable under the override). The caller
-// frees it with free().
-unsigned char *vortDecodeJpeg(const char *path, int *width, int *height);
 Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixelFunction pixelFunction,
                          float sScale, float tScale, float rScale, unsigned flags);
 // Loads the pictures again into the same GL texture name, with the size and scales of the new
@@ -58,3 +52,13 @@ TextureChain *vortTextureChain();
 unsigned vortScreenFormat();
 // Startup's default textures: two transparent-black 128 x 128 textures and vortWhiteTexture.
 void vortCreateDefaultTextures();
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The loader's own steps, declared for its tests.
+// Converts count CMYK pixels to RGB. Writers that mark their pictures with an Adobe segment store
+// the channels inverted (255 means no ink), the rest store ink amounts.
+void vortCmykToRgb(const unsigned char *cmyk, unsigned char *rgb, int count, int inverted);
+// A new heap buffer of width x height RGB bytes, top row first (greyscale and CMYK files are converted),
+// or null when the file could not be decoded (only reachable under the override). The caller
+// frees it with free().
+unsigned char *vortDecodeJpeg(const char *path, int *width, int *height);

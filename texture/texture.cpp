@@ -4,9 +4,10 @@
 #include "texture/texture.h"
 
 #include "app/errors.h"
-#include "app/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+
+Texture *vortWhiteTexture = nullptr;
 
 static const GLfloat ENV_WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // Object-linear coordinates: s follows object x, t follows object z.

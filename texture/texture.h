@@ -2,6 +2,8 @@
 // Relies on the render core for the unit selector, the cube-map capability and the flag bits.
 #pragma once
 
+#include "render/render_state.h"
+
 // One GL texture and the used part of its image. width x sScale by height x tScale is the area
 // that holds real pixels; binding loads the scales into the texture matrix so that coordinates
 // 0..1 address exactly that area.
@@ -15,9 +17,15 @@ struct Texture {
     unsigned flags;
 };
 
+// The 1 x 1 opaque white default texture (made at startup with the default textures, image
+// loading); the frame blend tints through it.
+extern Texture *vortWhiteTexture;
+
 // The flag-word bits the binding honours: nearest, clamp, sphere map, eye and object linear,
 // no mipmap, trilinear, cube map.
-constexpr unsigned VORT_TEXTURE_FLAG_MASK = 0x0C00003Fu;
+constexpr unsigned VORT_TEXTURE_FLAG_MASK = VORT_NEAREST | VORT_CLAMP | VORT_SPHEREMAP | VORT_EYELINEAR |
+                                            VORT_OBJECTLINEAR | VORT_NOMIPMAP | VORT_TRILINEAR | VORT_CUBEMAP;
+static_assert(VORT_TEXTURE_FLAG_MASK == 0x0C00003Fu, "the texture bits of the flag word");
 
 // The ordinary binding: the texture on unit 0, every other unit off. Leaves unit 0 active and the
 // matrix mode at GL_MODELVIEW. A null texture is a fatal error.

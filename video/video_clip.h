@@ -37,12 +37,6 @@ struct VideoClip {
 // Reads the whole clip file and makes its decoder; draws one loading-bar frame. The show always
 // passes streamFromDisk 0; clips are read whole whatever it says.
 VideoClip *vortVideoOpen(const char *path, int streamFromDisk);
-// Decodes until one picture is ready to show or the stream ends or turns out invalid. The decoder
-// holds a stream's first picture back until the second is complete, so the first call after a
-// start decodes two.
-void vortVideoDecode(VideoClip *clip);
-// Back to the first picture: the decoder starts over, expecting a new sequence.
-void vortVideoRewind(VideoClip *clip);
 // Brings the texture up to date with the clip at the current vortTicks time, at the clip's own
 // framesPerSecond. border frames the picture with one black, transparent texel; catchUp decodes
 // as many pictures as the elapsed time calls for (otherwise at most one per update, and the
@@ -51,3 +45,12 @@ void vortVideoRewind(VideoClip *clip);
 // smaller than the picture is a fatal error; under the override it is left alone.
 void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, int border, int catchUp,
                      int rewindOnInvalid);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The clip's own steps, declared for its tests, benchmarks and fuzz target.
+// Decodes until one picture is ready to show or the stream ends or turns out invalid. The decoder
+// holds a stream's first picture back until the second is complete, so the first call after a
+// start decodes two.
+void vortVideoDecode(VideoClip *clip);
+// Back to the first picture: the decoder starts over, expecting a new sequence.
+void vortVideoRewind(VideoClip *clip);

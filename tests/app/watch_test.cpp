@@ -12,6 +12,7 @@
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
+#include "render/screen_quads.h"
 #include "shader/program.h"
 #include "show/assets.h"
 #include "show/director.h"

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "audio/music.h"
+#include "render/screen_quads.h"
 
 #include <GL/gl.h>
 #include <cstdio>

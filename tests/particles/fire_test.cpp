@@ -7,8 +7,6 @@
 #include "particles/fire.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
-#include "show/assets.h"
-#include "show/director.h"
 #include "tests/particles/draw_recorder.h"
 #include "tests/support/gl_context.h"
 #include "texture/image_loading.h"

@@ -5,7 +5,9 @@
 #include "app/startup.h"
 #include "audio/music.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "show/assets.h"
+#include "show/life_cycle.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/message_catcher.h"
 

@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "render/view.h"
 #include "show/assets.h"
 #include "show/director.h"

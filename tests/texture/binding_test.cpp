@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "render/view.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/message_catcher.h"

@@ -1,0 +1,90 @@
+// The show's life cycle: the engine's startup steps, then the show's own (11-18 in
+// ARCHITECTURE.md) around the frame loop, with the author's preview, reloading and overlay.
+#include "show/life_cycle.h"
+
+#include "app/hud.h"
+#include "app/run_tree.h"
+#include "app/startup.h"
+#include "app/timer.h"
+#include "app/watch.h"
+#include "app/window.h"
+#include "audio/music.h"
+#include "render/render_state.h"
+#include "render/screen_quads.h"
+#include "show/assets.h"
+#include "show/director.h"
+
+#include <cstdio>
+#include <vector>
+
+void vortLoadShow()
+{
+    loadShowAssets();
+    vortResetState(vortBlack);
+    vortSwap();
+}
+
+// The author's windowed preview opens without the dialog, in a window of the asked size.
+static void openWindowed(const VortOptions &options)
+{
+    vortSetDefaults();
+    vortFullscreen = 0;
+    vortAntiAlias = options.antiAlias;
+    vortAspect = vortAspectValue(options.aspect);
+    vortLetterbox = vortAspectLetterbox(options.aspect);
+    vortSetWindowedDisplay(options.width, options.height);
+    vortOpenDisplay();
+}
+
+void vortDrawAuthorFrame()
+{
+    vortWatchPoll(reloadShowFile);
+    drawShowFrame();
+    vortDrawHud(showPrevTime);
+}
+
+// Watches the folders of the tree the author can edit: an installed tree is never edited in place.
+static void watchRunTree()
+{
+    std::vector<VortRunFolder> watched;
+    for (const VortRunFolder &folder : vortRunFolders()) {
+        if (folder.installed)
+            fprintf(stderr, "vort: %s is an installed folder and is not watched; give --%s DIR with a copy of your own\n",
+                    folder.path.c_str(), folder.name.c_str());
+        else
+            watched.push_back(folder);
+    }
+    if (!watched.empty())
+        vortWatchFolders(watched);
+}
+
+// A loop plays the stream looping, so its end never ends the show even when the loop reaches
+// past the music.
+static void startMusic(const VortOptions &options)
+{
+    vortMusicLoopStart = options.loop ? (float)options.loopStart : 0.0f;
+    vortMusicLoopEnd = options.loop ? (float)options.loopEnd : 0.0f;
+    vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, vortLoop || options.loop);
+    if (options.fromGiven)
+        vortMusicSeek((float)options.from);
+}
+
+int vortRunShow(const VortOptions &options)
+{
+    if (options.windowed)
+        openWindowed(options);
+    else
+        vortInit();
+    vortLoadShow();
+    vortSleep(2000);
+    vortShowStarted += 1;
+    startMusic(options);
+    if (options.watch)
+        watchRunTree();
+    vortHudOn = options.hud;
+    vortFrameLoop(vortDrawAuthorFrame);
+    vortWatchStop();
+    vortMusicStop();
+    vortCloseWindow();
+    return 0;
+}
