@@ -66,6 +66,7 @@ void vortVideoDecode(VideoClip *clip)
             break;
         case STATE_SLICE:
             // The decoder holds a stream's first picture back until the next one is complete.
+            clip->pictureDecoded = 1;
             more = clip->info->display_fbuf == nullptr;
             break;
         case STATE_END:
@@ -94,6 +95,7 @@ void vortVideoRewind(VideoClip *clip)
     clip->readOffset = 0;
     clip->status = VORT_VIDEO_PLAYING;
     clip->lastTime = 0.0f;
+    clip->pictureDecoded = 0;
     if (clip->decoder)
         mpeg2_reset(clip->decoder, 1);
 }
@@ -127,7 +129,8 @@ static void clearBorder(unsigned char *pixels, int w, int h, int stride)
     }
 }
 
-// The picture padded with zero to the texture's size, the scales set to the picture's share.
+// The picture padded with zero to the texture's size, the scales set to the picture's share; a
+// null picture is only checked for size.
 static void uploadPadded(Texture *texture, const unsigned char *picture, int w, int h, int border)
 {
     if (texture->width < w || texture->height < h) {
@@ -135,6 +138,8 @@ static void uploadPadded(Texture *texture, const unsigned char *picture, int w, 
                    texture->height);
         return;
     }
+    if (!picture)
+        return;
     void *mark = vortTempAlloc(0);
     size_t stride = (size_t)texture->width * 4;
     unsigned char *pixels = (unsigned char *)vortTempAlloc(stride * texture->height);
@@ -149,16 +154,21 @@ static void uploadPadded(Texture *texture, const unsigned char *picture, int w, 
     vortTempFree(mark);
 }
 
+// A stream that ends before its first picture is decoded still names one to show at its end code,
+// with no pixels behind it: its size is checked as any picture's, but nothing is uploaded.
 static void uploadPicture(VideoClip *clip, Texture *texture, int border)
 {
     const mpeg2_fbuf_t *frame = clip->info->display_fbuf;
     if (!frame)
         return;
+    unsigned char *picture = clip->pictureDecoded ? frame->buf[0] : nullptr;
     int w = (int)clip->info->sequence->width, h = (int)clip->info->sequence->height;
-    if (texture->width == w && texture->height == h && !border)
-        vortUploadTexture(texture, frame->buf[0]);
-    else
-        uploadPadded(texture, frame->buf[0], w, h, border);
+    if (texture->width == w && texture->height == h && !border) {
+        if (picture)
+            vortUploadTexture(texture, picture);
+    } else {
+        uploadPadded(texture, picture, w, h, border);
+    }
 }
 
 void vortVideoUpdate(VideoClip *clip, Texture *texture, float framesPerSecond, int border, int catchUp,

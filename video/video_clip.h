@@ -32,6 +32,7 @@ struct VideoClip {
     int readOffset;            // bytes already handed to the decoder
     float lastTime;            // millisecond time slot of the current picture; 0 = no picture yet
     int status;                // a VortVideoStatus
+    int pictureDecoded;        // a picture has been decoded since the last rewind
 };
 
 // Reads the whole clip file and makes its decoder; draws one loading-bar frame. The show always
