@@ -9,14 +9,14 @@ ensure_display() {
   fi
 }
 
-# Prints the id of the visible window titled exactly "VORT" once it has stayed the same for a
-# second (the probe window comes and goes first); fails after about 60 seconds, or at once when
-# process $1 has ended.
+# Prints the id of the visible window titled exactly "VORT" (or as the pattern $2 says) once it has
+# stayed the same for a second (the probe window comes and goes first); fails after about 60
+# seconds, or at once when process $1 has ended.
 wait_for_final_window() {
-  local pid=$1 last="" id
+  local pid=$1 title=${2:-^VORT$} last="" id
   for _ in $(seq 1 120); do
     kill -0 "$pid" 2>/dev/null || return 1
-    id=$(xdotool search --onlyvisible --name '^VORT$' 2>/dev/null | tail -n 1)
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then
       echo "$id"
       return 0
