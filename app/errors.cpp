@@ -3,6 +3,7 @@
 // first.
 #include "app/errors.h"
 
+#include "app/message_box.h"
 #include "app/window.h"
 
 #include <SDL.h>
@@ -13,7 +14,7 @@
 #include <string>
 
 VortMessageSink vortMessageSink = vortDefaultMessageSink;
-int vortFatalStatus = 0;
+int vortFatalStatus = 1;
 int vortFatalCount = 0;
 int vortFatalReturns = 0;
 
@@ -27,7 +28,8 @@ static bool shownBefore(const char *text)
 
 // Standard error first, so that terminals and logs keep every message; the box, when one can be
 // shown, is the user's view of it. The box belongs to the show's window while one is up, so that
-// a window manager keeps it above that window even in full screen.
+// a window manager keeps it above that window even in full screen. A stop signal while the box is
+// up ends the program as it would without one, with 128 + the signal.
 void vortDefaultMessageSink(VortMessageKind kind, const char *text)
 {
     fprintf(stderr, "VORT: %s\n", text);
@@ -35,7 +37,9 @@ void vortDefaultMessageSink(VortMessageKind kind, const char *text)
     if (vortOverrideSet() && shownBefore(text))
         return;
     Uint32 icon = kind == VORT_MESSAGE_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-    SDL_ShowSimpleMessageBox(icon, "VORT", text, vortMessageBoxParent());
+    int signal = vortShowMessageBox(icon, "VORT", text, vortMessageBoxParent());
+    if (signal)
+        vortExitRestoring(128 + signal);
 }
 
 bool vortOverrideSet()
@@ -58,8 +62,13 @@ void vortFatal(const char *text)
 
 void vortFatalExit()
 {
+    vortExitRestoring(vortFatalStatus);
+}
+
+void vortExitRestoring(int status)
+{
     vortCloseWindow();
-    exit(vortFatalStatus);
+    exit(status);
 }
 
 // Formats into one of the two fixed buffers; longer results are cut to fit.

@@ -11,7 +11,7 @@ typedef void (*VortMessageSink)(VortMessageKind kind, const char *text);
 extern VortMessageSink vortMessageSink;
 void vortDefaultMessageSink(VortMessageKind kind, const char *text);
 
-// Exit status of a fatal error: 0 for the show, non-zero for vort-capture.
+// Exit status of a fatal error: 1 unless a program or test sets another.
 extern int vortFatalStatus;
 
 // Fatal errors reported so far. While vortFatalReturns is set, a fatal error is reported and
@@ -27,6 +27,8 @@ void vortFatal(const char *text);
 // The end of the fatal road, for failures nothing can carry on from: restores the display and
 // exits with vortFatalStatus.
 [[noreturn]] void vortFatalExit();
+// Restores the display and exits with status.
+[[noreturn]] void vortExitRestoring(int status);
 void vortFatalf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void vortWarn(const char *text);
 void vortWarnf(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,25 @@
-// The run state: the quit request, read once per turn of the frame loop.
+// The run state: the quit request, read once per turn of the frame loop, and the stop signal.
 #include "app/run_state.h"
 
+#include "app/stop_signals.h"
+
 std::atomic<int> vortQuit{0};
+
+static volatile sig_atomic_t stopSignal = 0;
+
+static void stopShow(int signal)
+{
+    stopSignal = signal;
+    vortQuit += 1;
+}
+
+void vortQuitOnStopSignals()
+{
+    VortStopSignals previous;
+    vortCatchStopSignals(&previous, stopShow);
+}
+
+int vortShowEndStatus()
+{
+    return stopSignal ? 128 + stopSignal : 0;
+}

@@ -4,6 +4,7 @@
 #include "app/setup_dialog.h"
 
 #include "app/setup_procedure.h"
+#include "app/stop_signals.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -18,7 +19,6 @@
 #include <X11/Xlib.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -185,30 +185,6 @@ static void signalled(int signal)
     dialogSignal = signal;
 }
 
-// SDL, started by the display-mode list, turns these signals into quit events that only the
-// show's frame loop reads; while the dialog is up they are the dialog's.
-constexpr int DIALOG_SIGNAL_COUNT = 3;
-constexpr int DIALOG_SIGNALS[DIALOG_SIGNAL_COUNT] = {SIGINT, SIGTERM, SIGHUP};
-
-// A signal the caller ignores (nohup, a background job of a shell) stays ignored.
-static void catchSignals(struct sigaction *previous)
-{
-    struct sigaction action = {};
-    action.sa_handler = signalled;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < DIALOG_SIGNAL_COUNT; i++) {
-        sigaction(DIALOG_SIGNALS[i], nullptr, &previous[i]);
-        if (previous[i].sa_handler != SIG_IGN)
-            sigaction(DIALOG_SIGNALS[i], &action, nullptr);
-    }
-}
-
-static void releaseSignals(const struct sigaction *previous)
-{
-    for (int i = 0; i < DIALOG_SIGNAL_COUNT; i++)
-        sigaction(DIALOG_SIGNALS[i], &previous[i], nullptr);
-}
-
 // How long the dialog waits for an event before it looks at the signals again, in seconds: a
 // signal that lands just before FLTK starts waiting does not wake it.
 constexpr double DIALOG_SIGNAL_POLL = 0.1;
@@ -224,15 +200,17 @@ int vortRunSetupDialog()
     window->show();
     if (vortDialogTemplate101.style & VORT_DIALOG_TOPMOST)
         keepOnTop(window);
-    struct sigaction previous[DIALOG_SIGNAL_COUNT];
-    catchSignals(previous);
+    // SDL, started by the display-mode list, turns the stop signals into quit events that only
+    // the show's frame loop reads; while the dialog is up they are the dialog's.
+    VortStopSignals previous;
+    vortCatchStopSignals(&previous, signalled);
     while (!dialog.ended && !dialogSignal) {
         if (!window->shown())
             vortSetupDialogDestroy(&dialog);
         else
             Fl::wait(DIALOG_SIGNAL_POLL);
     }
-    releaseSignals(previous);
+    vortReleaseStopSignals(&previous);
     window->hide();
     Fl::flush();
     delete window;

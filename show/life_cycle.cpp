@@ -3,6 +3,7 @@
 #include "show/life_cycle.h"
 
 #include "app/hud.h"
+#include "app/run_state.h"
 #include "app/run_tree.h"
 #include "app/startup.h"
 #include "app/timer.h"
@@ -75,6 +76,7 @@ int vortRunShow(const VortOptions &options)
         openWindowed(options);
     else
         vortInit();
+    vortQuitOnStopSignals();
     vortLoadShow();
     vortSleep(2000);
     vortShowStarted += 1;
@@ -86,5 +88,5 @@ int vortRunShow(const VortOptions &options)
     vortWatchStop();
     vortMusicStop();
     vortCloseWindow();
-    return 0;
+    return vortShowEndStatus();
 }

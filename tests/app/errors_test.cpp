@@ -47,9 +47,9 @@ static void fatalWithoutOverride()
     vortFatal("Error occured while creating a window!");
 }
 
-TEST(ErrorsDeathTest, FatalEndsTheProcessWithStatusZero)
+TEST(ErrorsDeathTest, FatalEndsTheProcessWithStatusOne)
 {
-    EXPECT_EXIT(fatalWithoutOverride(), testing::ExitedWithCode(0), "caught: Error occured while creating a window!");
+    EXPECT_EXIT(fatalWithoutOverride(), testing::ExitedWithCode(1), "caught: Error occured while creating a window!");
 }
 
 TEST(ErrorsDeathTest, FatalStatusIsConfigurable)

@@ -175,9 +175,9 @@ TEST_F(SetupDialogDeathTest, WithoutTheOverrideNoModeOrAMissingListEndsTheProces
 {
     Override off(false);
     vortMessageSink = printMessage;
-    EXPECT_EXIT(openDialog(VORT_ID_MODES), ::testing::ExitedWithCode(0), "caught: Error 7251");
+    EXPECT_EXIT(openDialog(VORT_ID_MODES), ::testing::ExitedWithCode(1), "caught: Error 7251");
     offered = {mode(1024, 768, 16)};
-    EXPECT_EXIT(openDialog(), ::testing::ExitedWithCode(0), "caught: Could not find any suitable display modes");
+    EXPECT_EXIT(openDialog(), ::testing::ExitedWithCode(1), "caught: Could not find any suitable display modes");
     vortMessageSink = vortDefaultMessageSink;
 }
 

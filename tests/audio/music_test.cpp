@@ -235,7 +235,7 @@ TEST(MusicDeathTest, UndecodableMusicEndsTheShow)
             vortMusicUseVirtualOutput();
             vortMusicPlay(path.c_str(), 169.0f, 0);
         },
-        ::testing::ExitedWithCode(0), "error decoding music file: .*Bass2.mp3");
+        ::testing::ExitedWithCode(1), "error decoding music file: .*Bass2.mp3");
 }
 
 TEST(MusicDeathTest, OutputThatCannotOpenEndsTheShowWithItsText)
@@ -246,7 +246,7 @@ TEST(MusicDeathTest, OutputThatCannotOpenEndsTheShowWithItsText)
             setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
             vortMusicPlay(path.c_str(), 169.0f, 0);
         },
-        ::testing::ExitedWithCode(0), "Error initializing output device\\.");
+        ::testing::ExitedWithCode(1), "Error initializing output device\\.");
 }
 
 TEST_F(MusicTest, OutputThatCannotOpenIsReportedOnceUnderTheOverride)

@@ -2,7 +2,8 @@
 # Bad media in the show itself, started with Run in the setup dialog (full screen) under a virtual
 # X server with X core fonts, driven as a user would: every message comes in a box captioned "VORT"
 # that shows on the screen, and on standard error. A fatal error restores the display before its
-# box, and Return in the box ends the show with status 0; under FUCK_VORT with empty data/ and
+# box, and Return in the box ends the show with status 1; a stop signal takes the box down with
+# the program, with 128 + the signal; under FUCK_VORT with empty data/ and
 # glsl/ the show starts, a box over its window reports each missing file (each text once), and
 # after each Return the show carries on, until Escape. (message_fallback.sh covers a display without fonts.)
 set -u
@@ -42,16 +43,42 @@ else
   answer_box "$box" || { echo "FAIL missing slide: Return did not close the box"; fail=1; }
   wait_exit $pid 30
   after=$(xdotool getdisplaygeometry)
-  if [ "$exit_status" != 0 ]; then
+  if [ "$exit_status" != 1 ]; then
     echo "FAIL missing slide: exit status $exit_status"; cat "$work/err"; fail=1
   elif ! grep -qxF "VORT: error opening file: $tree/data/oprod.jpg" "$work/err"; then
     echo "FAIL missing slide: the message is not on standard error"; cat "$work/err"; fail=1
   elif [ "$after" != "$mode" ]; then
     echo "FAIL missing slide: display left at $after, was $mode"; fail=1
   else
-    echo "ok missing slide: box on the screen, Return, status 0, message on stderr, display still $after"
+    echo "ok missing slide: box on the screen, Return, status 1, message on stderr, display still $after"
   fi
 fi
+
+# A box does not outlive a stop signal: sent to vort (as kill does) or to its whole process group
+# (as timeout and Ctrl-C do), it ends the box and vort within a second, with 128 + the signal. A
+# window too large for the adapter brings the box straight away. A background job of this script
+# would start with SIGINT ignored, as nohup leaves it; vort starts as from a terminal here.
+for row in "TERM 143 vort" "INT 130 group" "HUP 129 vort" "TERM 143 group"; do
+  read -r sig status whom <<<"$row"
+  env --default-signal=INT setsid "$build/vort" --windowed 17000x200 2>"$work/err" & pid=$!
+  if ! box=$(wait_for_box $pid 60); then
+    wait_exit $pid 1
+    echo "FAIL SIG$sig: no message box (exit status $exit_status)"; cat "$work/err"; fail=1; continue
+  fi
+  target=$pid
+  [ "$whom" = group ] && target=-$pid
+  kill -s "$sig" -- "$target"
+  wait_exit $pid 1
+  sleep 0.2
+  [ "$exit_status" = 124 ] && kill -9 -- -$pid 2>/dev/null
+  if [ "$exit_status" != "$status" ]; then
+    echo "FAIL SIG$sig to the $whom: exit status $exit_status, expected $status"; cat "$work/err"; fail=1
+  elif xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then
+    echo "FAIL SIG$sig to the $whom: the box is still up"; fail=1
+  else
+    echo "ok SIG$sig to the $whom: box and vort ended within a second, status $status"
+  fi
+done
 
 # Under the override every missing file brings a box over the full-screen show, owned by its window;
 # after each Return the show is still running.

@@ -116,6 +116,19 @@ for sig in INT TERM; do
   fi
 done
 
+# The show ends on SIGTERM with 143 as well (sent while it loads, it ends once the loading is done),
+# not with the 0 of a closed window.
+"$build/vort" --windowed 320x180 2>"$work/show_TERM.err" &
+pid=$!
+if wait_for_final_window "$pid" >/dev/null; then
+  kill -s TERM -- "-$pid"
+  wait_exit "$pid" 120
+  if [ "$exit_status" = 143 ]; then echo "ok show SIGTERM: status 143"
+  else echo "FAIL show SIGTERM: status $exit_status, want 143"; cat "$work/show_TERM.err"; fail=1; fi
+else
+  echo "FAIL show SIGTERM: no window"; kill -9 "$pid" 2>/dev/null; fail=1
+fi
+
 # waits up to 60 s for PATTERN (a shell glob) to match a file, or for process $1 to end
 wait_for_file() {
   local pid=$1 pattern=$2

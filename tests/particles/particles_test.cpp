@@ -122,7 +122,7 @@ static void sortTooMany()
 
 TEST(RadixsortDeathTest, MoreThanTheBufferIsFatal)
 {
-    EXPECT_EXIT(sortTooMany(), testing::ExitedWithCode(0), "caught: dumbass");
+    EXPECT_EXIT(sortTooMany(), testing::ExitedWithCode(1), "caught: dumbass");
 }
 
 namespace {

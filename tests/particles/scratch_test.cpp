@@ -111,7 +111,7 @@ TEST(ScratchDeathTest, ExhaustionIsFinal)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.override ? "override" : "no override");
-        EXPECT_EXIT(exhaust(r.override, r.first, r.second), testing::ExitedWithCode(0), "caught: out of tempmalloc");
+        EXPECT_EXIT(exhaust(r.override, r.first, r.second), testing::ExitedWithCode(1), "caught: out of tempmalloc");
     }
 }
 
@@ -128,5 +128,5 @@ static void releaseAboveTop()
 
 TEST(ScratchDeathTest, ReleaseAboveTheTopIsFatal)
 {
-    EXPECT_EXIT(releaseAboveTop(), testing::ExitedWithCode(0), "caught: tmpfree error");
+    EXPECT_EXIT(releaseAboveTop(), testing::ExitedWithCode(1), "caught: tmpfree error");
 }

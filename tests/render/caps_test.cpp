@@ -102,7 +102,7 @@ static void checkWithoutOverride()
 
 TEST(CapsCheckDeathTest, TheFirstRefusalEndsTheProcess)
 {
-    EXPECT_EXIT(checkWithoutOverride(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(checkWithoutOverride(), testing::ExitedWithCode(1),
                 "caught: Your display adapter does not support the required extension  GL_ARB_texture_env_combine!\n$");
 }
 
@@ -224,7 +224,7 @@ static void checkCapsWithAntiAlias()
 TEST(CapsCheckDeathTest, MultisampledFinalWindowIsTitledSo)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(checkCapsWithAntiAlias(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(checkCapsWithAntiAlias(), testing::ExitedWithCode(1),
                 "^title: VORT \\(FSAA\\), anti-alias 1, multisample 1\n$");
 }
 

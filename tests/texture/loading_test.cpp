@@ -296,12 +296,12 @@ static void loadCorrupt(const std::string &path)
 }
 
 // libjpeg's own handler would exit with a failure status and no message box; ours takes the
-// fatal road (status 0, display restored) with the library's text.
+// fatal road (status 1, display restored) with the library's text.
 TEST(LoadTextureDeathTest, CorruptFileTakesTheFatalRoad)
 {
     std::string path = fixturePath("corrupt.jpg");
     writeBytes(path, std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x02, 0x00, 0x00});
-    EXPECT_EXIT(loadCorrupt(path), testing::ExitedWithCode(0), "caught: error reading JPEG file .*corrupt.jpg: .+");
+    EXPECT_EXIT(loadCorrupt(path), testing::ExitedWithCode(1), "caught: error reading JPEG file .*corrupt.jpg: .+");
 }
 
 TEST(GeneratedTextures, NoiseIsGreyAndFollowsTheSeed)
