@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 char vortEmptySource[1] = {0};
 int vortSourceLength = 0;
@@ -36,13 +37,29 @@ char *vortReadSource(const char *path)
     return text;
 }
 
+// One stage's source: its text and, when it was read from a file, the file as found, which every
+// message about the stage names.
+struct StageSource {
+    GLenum kind;
+    const char *label;
+    const char *text;
+    int length;
+    const char *file;
+};
+
+// The line that names a stage's file under its message, empty for a source built in memory.
+static std::string fileLine(const StageSource &stage)
+{
+    return stage.file ? std::string("\nin ") + stage.file : std::string();
+}
+
 // Compiles one stage; the shader object when it compiled, 0 when it did not (after the fatal
 // message, which only returns under the override).
-static GLhandleARB compileStage(const char *name, GLenum kind, const char *stage, const char *source, int length)
+static GLhandleARB compileStage(const char *name, const StageSource &stage)
 {
-    GLhandleARB shader = vortgl::glCreateShaderObjectARB(kind);
-    const GLcharARB *strings[1] = {source};
-    GLint lengths[1] = {length};
+    GLhandleARB shader = vortgl::glCreateShaderObjectARB(stage.kind);
+    const GLcharARB *strings[1] = {stage.text};
+    GLint lengths[1] = {stage.length};
     vortgl::glShaderSourceARB(shader, 1, strings, lengths);
     vortgl::glCompileShaderARB(shader);
     GLint compiled = 0;
@@ -51,35 +68,44 @@ static GLhandleARB compileStage(const char *name, GLenum kind, const char *stage
         return shader;
     char log[VORT_SHADER_LOG_SIZE] = {0};
     vortgl::glGetInfoLogARB(shader, sizeof log, nullptr, log);
-    vortFatalf("Error compiling shader %s [%s]: %s", name, stage, log);
+    // The driver's log ends with a line break of its own; the file's line follows it directly.
+    size_t end = strlen(log);
+    while (end > 0 && log[end - 1] == '\n')
+        log[--end] = '\0';
+    vortFatalf("Error compiling shader %s [%s]: %s%s", name, stage.label, log, fileLine(stage).c_str());
     return 0;
 }
 
-static void addStage(GLhandleARB program, const char *name, GLenum kind, const char *stage, const char *source,
-                     int length)
+static void addStage(GLhandleARB program, const char *name, const StageSource &stage)
 {
-    if (!source || source == vortEmptySource)
+    if (!stage.text || stage.text == vortEmptySource)
         return;
-    GLhandleARB shader = compileStage(name, kind, stage, source, length);
+    GLhandleARB shader = compileStage(name, stage);
     if (shader)
         vortgl::glAttachObjectARB(program, shader);
 }
 
-int vortBuildProgram(const char *name, const char *vertexSource, int vertexLength, const char *fragmentSource,
-                     int fragmentLength)
+static int linkProgram(const char *name, const StageSource &vertex, const StageSource &fragment)
 {
     GLhandleARB program = vortgl::glCreateProgramObjectARB();
-    addStage(program, name, GL_VERTEX_SHADER_ARB, "VS", vertexSource, vertexLength);
-    addStage(program, name, GL_FRAGMENT_SHADER_ARB, "FS", fragmentSource, fragmentLength);
+    addStage(program, name, vertex);
+    addStage(program, name, fragment);
     vortgl::glLinkProgramARB(program);
     GLint linked = 0;
     vortgl::glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
     if (!linked) {
         char log[VORT_SHADER_LOG_SIZE] = {0};
         vortgl::glGetInfoLogARB(program, sizeof log, nullptr, log);
-        vortFatalf("Error linking shader %s\n%s", name, log);
+        vortFatalf("Error linking shader %s\n%s%s%s", name, log, fileLine(vertex).c_str(), fileLine(fragment).c_str());
     }
     return (int)program;
+}
+
+int vortBuildProgram(const char *name, const char *vertexSource, int vertexLength, const char *fragmentSource,
+                     int fragmentLength)
+{
+    return linkProgram(name, {GL_VERTEX_SHADER_ARB, "VS", vertexSource, vertexLength, nullptr},
+                       {GL_FRAGMENT_SHADER_ARB, "FS", fragmentSource, fragmentLength, nullptr});
 }
 
 static const char *readStage(const char *path, int *length)
@@ -98,5 +124,6 @@ int vortLoadProgram(const char *name, const char *vertexPath, const char *fragme
     int vertexLength = 0, fragmentLength = 0;
     const char *vertexSource = readStage(vertexPath, &vertexLength);
     const char *fragmentSource = readStage(fragmentPath, &fragmentLength);
-    return vortBuildProgram(name, vertexSource, vertexLength, fragmentSource, fragmentLength);
+    return linkProgram(name, {GL_VERTEX_SHADER_ARB, "VS", vertexSource, vertexLength, vertexPath},
+                       {GL_FRAGMENT_SHADER_ARB, "FS", fragmentSource, fragmentLength, fragmentPath});
 }

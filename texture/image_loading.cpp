@@ -27,11 +27,14 @@ FILE *vortOpenFile(const char *path)
 }
 
 // libjpeg's default error handler ends the process without restoring the display; ours keeps the
-// library's text and jumps back to the decoder, which reports it and gives the image up.
+// library's text and jumps back to the decoder, which reports it and gives the image up. Its
+// warnings (a file cut short, damaged data) would go bare to standard error: the first is kept
+// for the decoder to report with the file's name.
 struct JpegErrorTrap {
     jpeg_error_mgr manager;
     jmp_buf escape;
     char text[JMSG_LENGTH_MAX];
+    char damage[JMSG_LENGTH_MAX];
 };
 
 static void jpegErrorExit(j_common_ptr info)
@@ -39,6 +42,30 @@ static void jpegErrorExit(j_common_ptr info)
     JpegErrorTrap *trap = (JpegErrorTrap *)info->err;
     info->err->format_message(info, trap->text);
     longjmp(trap->escape, 1);
+}
+
+// Level -1 is a warning about the data, after which the library fills in what it could not read;
+// levels 0 and up are trace messages, never shown.
+static void jpegMessage(j_common_ptr info, int level)
+{
+    JpegErrorTrap *trap = (JpegErrorTrap *)info->err;
+    if (level < 0 && !trap->damage[0])
+        info->err->format_message(info, trap->damage);
+}
+
+// A damaged picture loads with a warning, the missing part filled in by the library; while a
+// changed file is being reloaded it is refused instead, so the slot keeps the whole picture it had
+// (the file may still be being written).
+static bool acceptDamage(const JpegErrorTrap &trap, const char *path)
+{
+    if (!trap.damage[0])
+        return true;
+    if (vortFatalReturns) {
+        vortFatalf("error reading JPEG file %s: %s", path, trap.damage);
+        return false;
+    }
+    vortWarnf("warning reading JPEG file %s: %s", path, trap.damage);
+    return true;
 }
 
 void vortCmykToRgb(const unsigned char *cmyk, unsigned char *rgb, int count, int inverted)
@@ -59,9 +86,11 @@ static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, i
 {
     jpeg_decompress_struct info{};
     JpegErrorTrap trap;
+    trap.damage[0] = '\0';
     unsigned char *volatile result = nullptr;
     info.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = jpegErrorExit;
+    trap.manager.emit_message = jpegMessage;
     if (setjmp(trap.escape)) {
         jpeg_destroy_decompress(&info);
         free(result);
@@ -100,7 +129,10 @@ static unsigned char *decodeJpegFile(FILE *file, const char *path, int *width, i
     *height = (int)info.output_height;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return result;
+    if (acceptDamage(trap, path))
+        return result;
+    free(result);
+    return nullptr;
 }
 
 unsigned char *vortDecodeJpeg(const char *path, int *width, int *height)

@@ -109,7 +109,7 @@ protected:
     }
     void TearDown() override
     {
-        vortFatalStatus = 0;
+        vortFatalStatus = 1;
         vortWatchStop();
         system(("rm -rf " + folder).c_str());
     }
@@ -264,14 +264,29 @@ TEST_F(WatchTest, ChangedPictureGoesIntoTheSameTextureAndABrokenOneIsKeptOut)
     EXPECT_LT(r, 16);
     EXPECT_GT(b, 240);
 
-    testing::internal::CaptureStderr();
-    writeText("data/taivas1.jpg", "this is not a JPEG file");
-    EXPECT_EQ(vortWatchPoll(countingReload), 1);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("error reading JPEG file data/taivas1.jpg: "), std::string::npos) << said;
-    EXPECT_NE(said.find("kept what was loaded before"), std::string::npos) << said;
-    firstTexel(texSky->name, &r, &g, &b);
-    EXPECT_GT(b, 240);
+    // Not a picture at all, or a picture cut short (as a copy still being written is): libjpeg
+    // decodes the latter with its missing part filled in, which must not reach the texture.
+    writeSolidJpeg("green.jpg", 0, 255, 0);
+    std::string whole = readText("green.jpg");
+    struct {
+        std::string bytes, reason;
+    } broken[] = {
+        {"this is not a JPEG file", "Not a JPEG file"},
+        {whole.substr(0, whole.size() - 2), "Premature end of JPEG file"},
+    };
+    for (const auto &row : broken) {
+        SCOPED_TRACE(row.reason);
+        testing::internal::CaptureStderr();
+        writeText("data/taivas1.jpg", row.bytes);
+        EXPECT_EQ(vortWatchPoll(countingReload), 1);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("error reading JPEG file data/taivas1.jpg: " + row.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("kept what was loaded before"), std::string::npos) << said;
+        EXPECT_EQ(said.find("reloaded"), std::string::npos) << said;
+        firstTexel(texSky->name, &r, &g, &b);
+        EXPECT_LT(g, 16);
+        EXPECT_GT(b, 240);
+    }
 }
 
 // The last slide's picture is replaced by the live video on every frame; saving it reloads the

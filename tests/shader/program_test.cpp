@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 static const char *const VERTEX_OK = "void main() { gl_Position = ftransform(); }";
 static const char *const FRAGMENT_OK = "void main() { gl_FragColor = vec4(1.0); }";
@@ -46,6 +47,28 @@ TEST_F(Programs, MissingStageIsLeftOutUnderTheOverride)
     EXPECT_EQ(catcher.texts(), std::vector<std::string>{"Couldn't find file glsl/depth_missing.fs"});
     EXPECT_EQ(objectParameter(program, GL_OBJECT_ATTACHED_OBJECTS_ARB), 1);
     EXPECT_EQ(objectParameter(program, GL_OBJECT_LINK_STATUS_ARB), 1);
+}
+
+TEST_F(Programs, AStageThatDoesNotCompileNamesItsFile)
+{
+    char path[] = "/tmp/vort_broken_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char broken[] = "void main() { gl_FragColor = colour; }\n";
+    ASSERT_EQ(write(fd, broken, sizeof broken - 1), (ssize_t)(sizeof broken - 1));
+    close(fd);
+    Override override;
+    MessageCatcher catcher;
+    vortLoadProgram("sharpen", "glsl/basic_norm.vs", path);
+    unlink(path);
+    ASSERT_EQ(catcher.texts().size(), 1u);
+    std::string text = catcher.texts()[0];
+    EXPECT_EQ(text.rfind("Error compiling shader sharpen [FS]: ", 0), 0u) << text;
+    EXPECT_NE(text.find("colour"), std::string::npos) << text;
+    std::string last = std::string("\nin ") + path;
+    ASSERT_GT(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last) << text;
+    EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
 }
 
 TEST_F(Programs, ReadSourceKeepsEveryByteAndItsLength)
