@@ -3,14 +3,16 @@
 # position in the show, the show's sections shaded and named, one line per table, so runs (two
 # drawing paths, two machines, before and after a change) lie over each other. Uses gnuplot.
 #   scripts/plot-timings.sh [--size WxH] A.csv [B.csv ...] OUT.png
+# Installed with the programs as vort-plot-timings.
 set -euo pipefail
+name=$(basename "$0")
 
 fail() {
   echo "plot-timings: $1" >&2
   exit "${2:-1}"
 }
 usage() {
-  echo "usage: scripts/plot-timings.sh [--size WxH] A.csv [B.csv ...] OUT.png" >&2
+  echo "usage: $name [--size WxH] A.csv [B.csv ...] OUT.png" >&2
   exit 2
 }
 
@@ -25,7 +27,7 @@ fi
 out=${!#}
 tables=("${@:1:$#-1}")
 [[ $out == *.png ]] || fail "the last argument is the picture to write and must end in .png, not $out" 2
-command -v gnuplot >/dev/null || fail "gnuplot is missing: scripts/install-deps.sh installs it (Debian package gnuplot-nox)"
+command -v gnuplot >/dev/null || fail "gnuplot is missing: install Debian's gnuplot-nox (scripts/install-deps.sh does in a checkout)"
 
 # A table is the header "patterns,ms,section" and at least one row: a position, a positive time in
 # milliseconds and a section named A-B by its first and last pattern.

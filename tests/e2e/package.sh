@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package from `cpack -G DEB`: its control data declares the run-time libraries the
 # programs link (each a package apt knows), its file list holds the programs, the shared tree, the
-# desktop entry, the icon and the manual pages under /usr, and its vort-capture, unpacked anywhere,
+# desktop entry, the icon, the manual pages, the copyright file and the frame-time plotter under /usr, and its vort-capture, unpacked anywhere,
 # draws the build tree's picture.
 set -u
 build=$(cd "$1" && pwd)
@@ -35,7 +35,8 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
 for f in ./usr/bin/vort ./usr/bin/vort-capture ./usr/share/vort/data/oprod.jpg ./usr/share/vort/data/Bass2.mp3 \
     ./usr/share/vort/data/bangnew3_20fps_256x128.mpg ./usr/share/vort/glsl/basic.vs ./usr/share/vort/glsl/sharpen.fs \
     ./usr/share/applications/vort.desktop ./usr/share/icons/hicolor/256x256/apps/vort.png \
-    ./usr/share/man/man1/vort.1.gz ./usr/share/man/man1/vort-capture.1.gz; do
+    ./usr/share/man/man1/vort.1.gz ./usr/share/man/man1/vort-capture.1.gz ./usr/share/doc/vort/copyright \
+    ./usr/bin/vort-plot-timings; do
   grep -qxF "$f" "$work/files" || { echo "FAIL: the package lacks $f"; fail=1; }
 done
 ! grep -q 'test\|bench\|vort-media\|vort-synth\|\.vort-' "$work/files" ||
