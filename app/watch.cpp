@@ -14,6 +14,7 @@
 struct WatchedFolder {
     int descriptor;
     std::string name;  // as the asset list names it
+    std::string path;  // as it is read from
 };
 
 static int notifier = -1;
@@ -46,13 +47,15 @@ bool vortWatchFolders(const std::vector<VortRunFolder> &watched)
             vortWatchStop();
             return false;
         }
-        folders.push_back(WatchedFolder{descriptor, folder.name});
+        folders.push_back(WatchedFolder{descriptor, folder.name, folder.path});
     }
     return true;
 }
 
 // The names of every file event waiting, each once, in the order first seen: a file changed in the
-// author's folder and in the default one is read once, from where the show finds it.
+// author's folder and in the default one is read once, from where the show finds it, and a file
+// the show does not read from where it changed (a default file the author's folder overrides)
+// is left alone.
 static std::vector<std::string> changedNames()
 {
     std::vector<std::string> names;
@@ -68,6 +71,8 @@ static std::vector<std::string> changedNames()
                 if (folder.descriptor != event->wd)
                     continue;
                 std::string name = folder.name + "/" + event->name;
+                if (vortFindFile(name.c_str()) != folder.path + "/" + event->name)
+                    continue;
                 if (std::find(names.begin(), names.end(), name) == names.end())
                     names.push_back(name);
             }

@@ -289,6 +289,27 @@ TEST_F(WatchTest, ChangedPictureGoesIntoTheSameTextureAndABrokenOneIsKeptOut)
     }
 }
 
+// One copy over a watched picture is one reload. A folder watched under the name data/ from which
+// the show does not read (as a default folder is, for a file the author's folder overrides) hands
+// nothing over: a copy there must not reload the author's picture a second time.
+TEST_F(WatchTest, OneCopyOverAPictureReloadsItOnce)
+{
+    ASSERT_EQ(system("mkdir shadowed"), 0);
+    std::vector<VortRunFolder> folders = FOLDERS;
+    folders.push_back({"shadowed", "data", false});
+    ASSERT_TRUE(vortWatchFolders(folders));
+    writeSolidJpeg("green.jpg", 0, 255, 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(system("cp green.jpg data/taivas1.jpg"), 0);
+    int handed = vortWatchPoll(countingReload);
+    ASSERT_EQ(system("cp green.jpg shadowed/taivas1.jpg"), 0);
+    for (int frame = 0; frame < 5; frame++)
+        handed += vortWatchPoll(countingReload);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(handed, 1) << said;
+    EXPECT_EQ(said, "vort: reloaded data/taivas1.jpg\n");
+}
+
 // The last slide's picture is replaced by the live video on every frame; saving it reloads the
 // slide's own texture, while the video texture keeps its size and picture and takes the next clip
 // picture as before.
