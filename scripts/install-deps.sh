@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package VORT needs (scripts/packages.txt), asking apt only when one is missing.
+# Installs the Debian packages VORT needs, asking apt only when one is missing:
+#   scripts/install-deps.sh          what the programs need and what the tests and tools add
+#   scripts/install-deps.sh --show   what the programs need (scripts/packages.txt) only
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/packages.txt")
+lists=("$here/packages.txt" "$here/packages-dev.txt")
+[ "${1:-}" = --show ] && lists=("$here/packages.txt")
+mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "${lists[@]}")
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

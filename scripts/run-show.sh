@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything and runs the show. With no display, says so and records the whole show headless
-# with vort-capture instead, picture and music, into vort-show.mp4. The build's progress lines go to
-# a log; its errors and warnings reach the terminal.
+# Builds the two programs with what they need (no tests, benchmarks or developer tools) and runs the
+# show. With no display, says so and records the whole show headless with vort-capture instead,
+# picture and music, into vort-show.mp4. The build's lines go to a log and its percentage to the
+# terminal; its errors and warnings reach the terminal too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORT_BUILD_DIR:-$root/build}
 mkdir -p "$build"
 log=$build/build.log
-echo "Building into $build (progress in $log)"
-if ! "$root/scripts/build.sh" >"$log"; then
+
+# The build's percentage from its progress lines: one line rewritten on a terminal, a line per tenth
+# otherwise.
+progress() {
+  local tty=0
+  [ -t 1 ] && tty=1
+  awk -v tty=$tty '
+    match($0, /^\[ *[0-9]+%\]/) {
+      p = substr($0, RSTART + 1, RLENGTH - 3) + 0
+      if (tty) printf "\rBuilding: %3d%%", p
+      else if (int(p / 10) > int(shown / 10)) printf "Building: %d%%\n", p
+      shown = p; fflush()
+    }
+    END { if (tty) print "" }'
+}
+
+"$root/scripts/install-deps.sh" --show
+echo "Building the programs into $build (the whole log in $log)"
+if ! "$root/scripts/build.sh" --show | tee "$log" | progress; then
   echo "The build failed: its errors are above, the whole log is in $log" >&2
   exit 1
 fi
