@@ -64,7 +64,7 @@ static bool acceptDamage(const JpegErrorTrap &trap, const char *path)
         vortFatalf("error reading JPEG file %s: %s", path, trap.damage);
         return false;
     }
-    vortWarnf("warning reading JPEG file %s: %s", path, trap.damage);
+    vortWarnf("damaged JPEG file %s: %s", path, trap.damage);
     return true;
 }
 

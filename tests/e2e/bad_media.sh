@@ -84,7 +84,7 @@ done
 new_tree; printf 'GARBAGE, NOT A PICTURE' | put data/title.jpg
 run_row "corrupt JPEG" fatal "error reading JPEG file $tree/data/title.jpg: Not a JPEG file: starts with 0x47 0x41"
 new_tree; head -c 2000 "$build/data/title.jpg" | put data/title.jpg
-run_row "truncated JPEG" loads "warning reading JPEG file $tree/data/title.jpg: Premature end of JPEG file"
+run_row "truncated JPEG" loads "damaged JPEG file $tree/data/title.jpg: Premature end of JPEG file"
 new_tree; tiny_jpeg format=gray | put data/title.jpg
 run_row "greyscale JPEG" loads ""
 new_tree; tiny_jpeg scale=1:1 | put data/oprod.jpg
