@@ -1,4 +1,5 @@
 // Entry point of the show: the command line, then the whole life cycle.
+#include "app/option_table.h"
 #include "app/options.h"
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
@@ -8,23 +9,25 @@
 #include <cstdio>
 #include <string>
 
+// The whole command line is checked, positions against the music included, before anything
+// needs a display: a refused option says so (status 2) on any machine.
 int main(int argc, char **argv)
 {
     VortOptions options;
     std::string error;
     if (!vortParseOptions(argc, argv, &options, &error)) {
-        fprintf(stderr, "vort: %s\n%s", error.c_str(), vortUsage());
+        fputs(vortRefusal("vort", error).c_str(), stderr);
         return 2;
     }
     if (options.help) {
         fputs(vortUsage(), stdout);
         return 0;
     }
-    vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     if (!vortPositionsInMusic(options, &error)) {
-        fprintf(stderr, "vort: %s\n%s", error.c_str(), vortUsage());
+        fputs(vortRefusal("vort", error).c_str(), stderr);
         return 2;
     }
+    vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
     return vortRunShow(options);
 }

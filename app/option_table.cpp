@@ -39,3 +39,8 @@ std::string vortOptionUsage(const OptionText &text, const char *const *names, co
     }
     return usage + text.trailer;
 }
+
+std::string vortRefusal(const char *program, const std::string &reason)
+{
+    return std::string(program) + ": " + reason + "\nTry '" + program + " --help' for the options.\n";
+}

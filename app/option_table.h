@@ -81,3 +81,7 @@ bool vortApplyOptions(const OptionTable<Record> &table, int argc, char **argv, R
     }
     return true;
 }
+
+// What a program prints on standard error for a refused command line: "program: reason" and one
+// line pointing at --help, rather than the whole usage, which would bury the reason.
+std::string vortRefusal(const char *program, const std::string &reason);

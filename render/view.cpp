@@ -19,9 +19,13 @@ VortRect vortPictureRect()
                     (int)(vortLetterbox * vortScreenHeight)};
 }
 
+int vortTinyViewports = 0;
+
 void vortSetViewport()
 {
     VortRect rect = vortPictureRect();
+    if (vortTinyViewports)
+        rect.width = rect.height = 1;
     glViewport(rect.x, rect.y, rect.width, rect.height);
 }
 

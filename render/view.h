@@ -27,6 +27,10 @@ struct VortRect {
 VortRect vortPictureRect();
 // glViewport to vortPictureRect().
 void vortSetViewport();
+// While set, every viewport is one pixel in its target's corner: a frame whose picture nobody
+// looks at (vort-capture's warm-up before a moment) still takes every decision, steps the fire and
+// smoke and decodes the clips, while the rasteriser fills almost nothing.
+extern int vortTinyViewports;
 // Viewport, then the picture as the square -1..1 with z passing through; flags are ignored.
 void vortOrtho(unsigned flags);
 // The bare full-picture quad with coordinates 0..1 on units 0 and 1; sets no state.

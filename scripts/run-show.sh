@@ -38,7 +38,7 @@ cat <<TEXT
 No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with vort-capture,
 1280 x 720 at 60 frames per second with its music, into
   $out
-Without a graphics card this takes half an hour or more; vort-capture says how long once its
+Without a graphics card this takes one to two hours; vort-capture says how long once its
 first frames show the pace. For a shorter run, ask for fewer frames or pixels yourself, e.g.:
   $build/vort-capture --fps 30 --mode 640x360 --out $out
 TEXT

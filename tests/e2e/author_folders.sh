@@ -39,13 +39,13 @@ check "the green slide greens its card ($green_default before)" "v > $green_defa
 check "the green slide adds no red to its card ($red_default before)" "v <= $red_default" "$red_mine"
 cmp -s shots_default/$shot shots_mine/$shot && { echo "FAIL: the replaced slide changed nothing"; fail=1; }
 
-# A folder that does not exist: its name, the usage, status 2, nothing drawn.
+# A folder that does not exist: its name, the line pointing at --help, status 2, nothing drawn.
 for program in vort vort-capture; do
   for option in --data --glsl; do
     status=0
     "$build/$program" $option "$work/none" >/dev/null 2>err || status=$?
     if [ $status != 2 ] || [ "$(head -n 1 err)" != "$program: $option $work/none: no such folder" ] ||
-        ! grep -q "^usage: $program" err; then
+        [ "$(sed -n 2p err)" != "Try '$program --help' for the options." ]; then
       echo "FAIL: $program $option with no folder: status $status, said:"; cat err; fail=1
     fi
   done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vort-capture renders a moment headless to a PNG of the display mode's size (4K included), and two
 # runs with the same options write identical files; a mode too large for GL and a fatal error are
-# reported on standard error with a non-zero status; --help prints the usage.
+# reported on standard error with a non-zero status; --help prints the usage; a preroll drawn into
+# one-pixel viewports leaves the written picture as a full one does.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -30,7 +31,7 @@ status=0
 "$build/vort-capture" --help >"$out/help" 2>"$out/help.err" || status=$?
 [ $status = 0 ] && [ ! -s "$out/help.err" ] || { echo "FAIL: --help gave status $status and said:"; cat "$out/help.err"; fail=1; }
 head -n 1 "$out/help" | grep -q '^usage: vort-capture ' || { echo "FAIL: --help does not start with the usage"; fail=1; }
-for option in $(awk 'NR == 1 || /^ +\[/' "$out/help" | grep -o -- '--[a-z]*' | sort -u); do
+for option in $(awk 'NR == 1 || /^ +\[/' "$out/help" | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -q -- "^  $option " "$out/help" || { echo "FAIL: --help has no line for $option"; fail=1; }
 done
 
@@ -54,5 +55,18 @@ if "$out/bare/vort-capture" --at 0 2>"$out/bare.err" >/dev/null; then
   echo "FAIL: a fatal error ended vort-capture with status 0"; fail=1
 fi
 grep -qF "cannot find the show's data folder; looked in $out/bare/data and $out/share/vort/data" "$out/bare.err" || { echo "FAIL: no fatal message on stderr"; cat "$out/bare.err"; fail=1; }
+# The preroll's frames are drawn into one-pixel viewports: the written pictures are the same byte for
+# byte as with the preroll drawn in full (in the fire, where the frames before matter most), and the
+# summary gives the preroll's share of the time.
+for how in tiny full; do
+  extra=()
+  [ $how = full ] && extra=(--draw-preroll)
+  "$build/vort-capture" --mode 320x180 --at 17.5 --out "$out/preroll_$how" "${extra[@]}" 2>"$out/preroll_$how.err" ||
+    { echo "FAIL: the $how preroll run ended with status $?"; cat "$out/preroll_$how.err"; fail=1; }
+  grep -q "drawn, not written: 86 frames in [0-9.]* s ([0-9]* %)" "$out/preroll_$how.err" ||
+    { echo "FAIL: no preroll share in the $how run's summary:"; cat "$out/preroll_$how.err"; fail=1; }
+done
+cmp -s "$out/preroll_tiny/at_17.5000.png" "$out/preroll_full/at_17.5000.png" ||
+  { echo "FAIL: the picture after a preroll in one-pixel viewports differs from the one after a full preroll"; fail=1; }
 [ $fail = 0 ] && echo "ok: PNG sizes, repeatability and refusals"
 exit $fail

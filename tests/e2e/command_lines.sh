@@ -76,6 +76,9 @@ run range 2 "--from and --to need 0 <= A < B" capture --from 5 --to 4
 run past_end 2 "--at 50 is outside the music, which ends at 37.000 patterns" capture --at 50 "${small[@]}"
 files past_end 0 "*"
 run from_past_end 2 "--from 40 is outside the music, which ends at 37.000 patterns" capture --from 40 "${small[@]}"
+run out_avi 2 "--out foo.avi: videos are written as .mp4 or .mkv and pictures into a folder" \
+  capture --out foo.avi "${small[@]}"
+files out_avi 0 "*"
 touch "$work/plain"
 run no_folder 2 "cannot create the folder $work/plain/pics: Not a directory" \
   capture --at 1 --out "$work/plain/pics" "${small[@]}"
@@ -85,6 +88,17 @@ mkdir "$work/tree" && cp "$build/vort-capture" "$work/tree/"
 run bare 1 "vort-capture: cannot find the show's data folder; looked in $work/tree/data and $work/share/vort/data" \
   env -u DISPLAY "$work/tree/vort-capture" --at 0 "${small[@]}"
 absent bare "VORT error"
+
+# A refused command line is the reason and one line pointing at --help, not the usage.
+for program in vort vort-capture; do
+  for refused in "--bogus" "--fps" "--from 99"; do
+    name=refused_${program}_${refused//[- ]/}
+    run "$name" 2 "$program: " env -u DISPLAY -u WAYLAND_DISPLAY "$build/$program" $refused
+    if [ "$(grep -c '' "$work/$name.out")" != 2 ] || [ "$(sed -n 2p "$work/$name.out")" != "Try '$program --help' for the options." ]; then
+      echo "FAIL $name: not the reason and the --help line:"; cat "$work/$name.out"; fail=1
+    fi
+  done
+done
 
 # --- vort: no display, and positions past the end ---
 run windowed_nodisplay 1 "vort: no display to show the preview window on (is DISPLAY set?). To render the show without one, use vort-capture." \

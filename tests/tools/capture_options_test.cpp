@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,11 @@ TEST(CaptureOptions, RefusalsGiveTheReason)
         {"--mode", "missing value for --mode"},
         {"--bench --out a.mp4", "--bench measures drawing alone and writes nothing; leave out --out"},
         {"--bench --out pics", "--bench measures drawing alone and writes nothing; leave out --out"},
+        // A name of a file of another kind is not taken for a folder of pictures.
+        {"--out foo.avi", "--out foo.avi: videos are written as .mp4 or .mkv and pictures into a folder; for a "
+                          "folder of this name, make it first"},
+        {"--out a/shot.PNG", "--out a/shot.PNG: videos are written as .mp4 or .mkv and pictures into a folder; "
+                             "for a folder of this name, make it first"},
     };
     for (const auto &c : cases) {
         CaptureOptions o;
@@ -231,6 +237,7 @@ TEST(CaptureOptions, AspectsMatchTheSetupDialog)
 
 TEST(CaptureOptions, VideoOutputs)
 {
+    mkdir("/tmp/vort_capture_test.avi", 0777);
     const struct {
         const char *line;
         const char *video, *dir;
@@ -240,6 +247,9 @@ TEST(CaptureOptions, VideoOutputs)
         {"--out show.mp4", "show.mp4", "", 60.0, 18},
         {"--out a/b.MKV --fps 30 --crf 23", "a/b.MKV", "", 30.0, 23},
         {"--out frames.mp4.d", "", "frames.mp4.d", 30.0, 18},
+        {"--out v1.2/pics", "", "v1.2/pics", 30.0, 18},
+        // An existing folder keeps its name, whatever it ends in.
+        {"--out /tmp/vort_capture_test.avi", "", "/tmp/vort_capture_test.avi", 30.0, 18},
         {"--out clip.mkv --fps 4410", "clip.mkv", "", 4410.0, 18},
     };
     for (const auto &c : cases) {
@@ -290,10 +300,24 @@ TEST(CaptureProgress, BarShowsFramesPositionRateAndTimeLeft)
 
 TEST(CaptureProgress, EstimateFromTheFirstFrames)
 {
-    EXPECT_EQ(estimateLine(30, 12600, 6.0),
-              "vort-capture: 12600 frames at the pace of the first 30 take about 42 minutes; for a shorter run, "
-              "lower --fps, a smaller --mode or a stretch with --from/--to");
-    EXPECT_NE(estimateLine(100, 110, 55.0).find("about 1 minute;"), std::string::npos);
+    EXPECT_EQ(estimateLine(30, 12600, 6.0, "a lower --fps"),
+              "vort-capture: 12600 frames at the pace of the first 30 take about 42 min; for a shorter run, "
+              "a lower --fps");
+    EXPECT_NE(estimateLine(100, 110, 55.0, "x").find("about 60 s;"), std::string::npos);
+}
+
+// Long times read as hours and minutes, never as thousands of seconds.
+TEST(CaptureProgress, DurationsInTheirUnits)
+{
+    const struct {
+        double seconds;
+        const char *text;
+    } cases[] = {{0.4, "0 s"}, {89.0, "89 s"}, {91.0, "2 min"}, {82 * 60.0, "82 min"}, {5423.0, "1 h 30 min"},
+                 {2 * 3600.0 + 59.0, "2 h 00 min"}, {7199.0, "1 h 59 min"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(durationText(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(progressLine(10, 12600, 1.0, 60.0),
+              "[..............................] 10/12600 frames  pattern 1.00  0.2 fps  20 h 59 min left");
 }
 
 // Every row of the table parses, has its one line in the usage text and is in the manual page.

@@ -2,6 +2,7 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
+#include "app/option_table.h"
 #include "app/run_tree.h"
 #include "app/startup.h"
 #include "app/timer.h"
@@ -9,6 +10,7 @@
 #include "audio/music.h"
 #include "audio/sound_device.h"
 #include "render/screen_quads.h"
+#include "render/view.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
 #include "show/sections.h"
@@ -443,12 +445,49 @@ struct CaptureRun {
     FrameTimes times;
     long drawn = 0, read = 0;
     bool flowing = true;  // every frame read back was taken by its receiver
+    // The preroll's share: its frames and their time, taken between finishes of the renderer
+    // where the run goes from preroll to kept frames and back.
+    long prerollFrames = 0;
+    double prerollSeconds = 0.0;
+    double prerollSince = -1.0;  // when the running stretch of preroll frames began, -1 outside one
 };
+
+// Called before each frame: opens or closes a stretch of preroll frames, whose pictures nobody
+// sees, and draws them into one-pixel viewports unless asked to draw them in full.
+static void enterPreroll(const CaptureOptions &options, bool preroll, CaptureRun *run)
+{
+    bool inside = run->prerollSince >= 0.0;
+    vortTinyViewports = preroll && !options.drawPreroll;
+    if (preroll)
+        run->prerollFrames++;
+    if (preroll == inside)
+        return;
+    glFinish();
+    if (preroll) {
+        run->prerollSince = steadySeconds();
+    } else {
+        run->prerollSeconds += steadySeconds() - run->prerollSince;
+        run->prerollSince = -1.0;
+    }
+}
+
+// "; drawn, not written: 87 frames in 12.1 s (28 %)", the share of the frames that only warm the
+// show up (the preroll, a sheet's frames between thumbnails); nothing when there were none.
+static std::string prerollShare(const CaptureRun &run, double seconds)
+{
+    if (!run.prerollFrames)
+        return "";
+    char text[120];
+    snprintf(text, sizeof text, "; drawn, not written: %s in %.1f s (%.0f %%)", frameCount(run.prerollFrames).c_str(),
+             run.prerollSeconds, seconds > 0.0 ? 100.0 * run.prerollSeconds / seconds : 0.0);
+    return text;
+}
 
 // One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
 static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
 {
     bool timing = !run->times.path.empty();
+    enterPreroll(options, !frame.kept, run);
     if (options.bench) {
         enterSection(&run->sections, frame.kept ? captureSectionOf(frame.patterns) : -1);
         if (frame.kept)
@@ -472,6 +511,16 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
         showProgress(&run->progress, run->drawn, frame.patterns);
 }
 
+// The options that make this kind of run shorter, for the line that says how long it takes.
+static std::string shorterRun(const CaptureOptions &options, const CapturePlan &plan)
+{
+    if (plan.sheeting)
+        return "a larger --every, a lower --fps or a stretch with --from/--to";
+    if (!options.at.empty())
+        return "fewer moments, a smaller --mode or a shorter --preroll";
+    return "a lower --fps, a smaller --mode, a shorter stretch with --from/--to or a shorter --preroll";
+}
+
 // Draws the plan's frames in order, until the last or a receiver that takes no more; a signal
 // ends the process here, keeping what was finished.
 static void runCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun *run)
@@ -479,7 +528,7 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
     if (plan->writing) {
         startReadback(&run->readback, options.width, options.height,
                       plan->sheeting ? sheetReceiver(&plan->sheet) : frameReceiver(options));
-        startProgress(&run->progress, (long)plan->frames.size());
+        startProgress(&run->progress, (long)plan->frames.size(), shorterRun(options, *plan));
     }
     run->times.path = options.timingsPath;
     glFinish();  // the loading's drawing is not the frames'
@@ -496,6 +545,7 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
     }
     if (plan->writing)
         run->flowing = run->flowing && finishReadback(&run->readback);
+    enterPreroll(options, false, run);
     enterSection(&run->sections, -1);  // the frames are timed once the renderer has drawn them
 }
 
@@ -517,7 +567,9 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
         std::string where = plan->sheeting              ? plan->sheet.path
                             : options.outVideo.empty() ? options.outDir
                                                        : video.finalPath;
-        finishProgress(&run->progress, run->drawn, ", " + std::to_string(plan->kept) + " written to " + where);
+        finishProgress(&run->progress, run->drawn,
+                       ", " + std::to_string(plan->kept) + " written to " + where +
+                           prerollShare(*run, steadySeconds() - run->progress.startSeconds));
     }
     vortMusicStop();
     vortCloseWindow();
@@ -530,7 +582,7 @@ int main(int argc, char **argv)
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, &options, &error)) {
-        fprintf(stderr, "vort-capture: %s\n%s", error.c_str(), captureUsage());
+        fputs(vortRefusal("vort-capture", error).c_str(), stderr);
         return 2;
     }
     if (options.help) {
@@ -539,7 +591,7 @@ int main(int argc, char **argv)
     }
     catchInterruptions();
     if (!prepareOutputs(&options, &error)) {
-        fprintf(stderr, "vort-capture: %s\n", error.c_str());
+        fputs(vortRefusal("vort-capture", error).c_str(), stderr);
         return 2;
     }
     startEngine(options);

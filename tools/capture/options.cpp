@@ -11,6 +11,7 @@
 #include <cstring>
 #include <strings.h>
 #include <sstream>
+#include <sys/stat.h>
 
 float captureAspect(int aspect)
 {
@@ -28,6 +29,25 @@ bool isVideoPath(const std::string &path)
         return false;
     std::string ending = path.substr(path.size() - 4);
     return strcasecmp(ending.c_str(), ".mp4") == 0 || strcasecmp(ending.c_str(), ".mkv") == 0;
+}
+
+bool namesOtherFile(const std::string &path)
+{
+    // Videos, pictures and sound vort-capture does not write: a name ending so is a typo or a wish,
+    // never a folder anyone means.
+    static const char *const OTHER_ENDINGS[] = {"avi", "webm", "mov", "mpg", "mpeg", "m4v", "ogv", "ogg", "wmv",
+                                                "flv", "ts", "gif", "png", "jpg", "jpeg", "bmp", "tif", "tiff",
+                                                "webp", "mp3", "wav", "aac", "flac"};
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ending = path.substr(dot + 1);
+    bool other = false;
+    for (const char *known : OTHER_ENDINGS)
+        other = other || strcasecmp(ending.c_str(), known) == 0;
+    struct stat info;
+    return other && !(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
 }
 
 int samplesPerFrame(double fps)
@@ -105,8 +125,14 @@ static const OptionRow<CaptureOptions> rows[] = {
      [](const char *value, CaptureOptions *o, std::string *error) {
          return numberOption("--preroll", value, &o->preroll, error);
      }},
+    {"--draw-preroll", nullptr, "draw the preroll frames in full, as the show does (the same pictures, slower)",
+     [](const char *, CaptureOptions *o, std::string *) { return o->drawPreroll = true; }},
     {"--out", "DIR|FILE.mp4|FILE.mkv", "PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music",
      [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = std::string("--out ") + value + ": videos are written as .mp4 or .mkv and pictures into a folder; "
+                  "for a folder of this name, make it first";
+         if (namesOtherFile(value))
+             return false;
          *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
          (isVideoPath(value) ? o->outVideo : o->outDir) = value;
          return *value != '\0';

@@ -25,6 +25,9 @@ struct CaptureOptions {
     double fps = 30.0;           // 60 for a video unless given
     bool fpsGiven = false;
     double preroll = 0.5;
+    // Draw the preroll frames at full size, as the show does, rather than into one-pixel viewports;
+    // the frames written are the same either way.
+    bool drawPreroll = false;
     std::string outDir;          // --out without a video ending: a folder of PNG files; CAPTURE_DEFAULT_DIR
                                  // when nothing else is asked for (no --out, --bench or --spectrum)
     std::string outVideo;        // --out FILE.mp4 or FILE.mkv
@@ -54,6 +57,9 @@ constexpr int CAPTURE_SAMPLE_RATE = 44100;
 
 // Whether a path names a video: it ends in .mp4 or .mkv, in any case.
 bool isVideoPath(const std::string &path);
+// Whether a path given to --out names a file of a kind vort-capture does not write (foo.avi,
+// shot.png, song.mp3) rather than a folder: no folder of that name exists.
+bool namesOtherFile(const std::string &path);
 // Samples of sound per frame at fps, when that is a whole number; 0 otherwise.
 int samplesPerFrame(double fps);
 

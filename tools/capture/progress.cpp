@@ -2,6 +2,7 @@
 #include "tools/capture/progress.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,6 +13,18 @@ static double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::string durationText(double seconds)
+{
+    char text[40];
+    if (seconds < 90.0)
+        snprintf(text, sizeof text, "%.0f s", seconds);
+    else if (seconds < 90.0 * 60.0)
+        snprintf(text, sizeof text, "%.0f min", seconds / 60.0);
+    else
+        snprintf(text, sizeof text, "%d h %02d min", (int)(seconds / 3600.0), (int)std::fmod(seconds / 60.0, 60.0));
+    return text;
+}
+
 std::string progressLine(long done, long total, double patterns, double seconds)
 {
     int filled = total > 0 ? (int)(BAR_WIDTH * done / total) : BAR_WIDTH;
@@ -19,22 +32,18 @@ std::string progressLine(long done, long total, double patterns, double seconds)
     double fps = seconds > 0.0 ? done / seconds : 0.0;
     char text[200];
     if (fps > 0.0)
-        snprintf(text, sizeof text, "%s %ld/%ld frames  pattern %.2f  %.1f fps  %.0f s left", bar.c_str(), done,
-                 total, patterns, fps, (total - done) / fps);
+        snprintf(text, sizeof text, "%s %ld/%ld frames  pattern %.2f  %.1f fps  %s left", bar.c_str(), done,
+                 total, patterns, fps, durationText((total - done) / fps).c_str());
     else
         snprintf(text, sizeof text, "%s %ld/%ld frames  pattern %.2f", bar.c_str(), done, total, patterns);
     return text;
 }
 
-std::string estimateLine(long done, long total, double seconds)
+std::string estimateLine(long done, long total, double seconds, const std::string &shorter)
 {
-    double minutes = seconds / done * total / 60.0;
-    char text[300];
-    snprintf(text, sizeof text,
-             "vort-capture: %ld frames at the pace of the first %ld take about %.0f minute%s; for a shorter run, "
-             "lower --fps, a smaller --mode or a stretch with --from/--to",
-             total, done, minutes < 1.0 ? 1.0 : minutes, minutes < 1.5 ? "" : "s");
-    return text;
+    double whole = seconds / done * total;
+    return "vort-capture: " + std::to_string(total) + " frames at the pace of the first " + std::to_string(done) +
+           " take about " + durationText(whole) + "; for a shorter run, " + shorter;
 }
 
 // Once the first frames have been watched long enough: the whole run's time, when it is long.
@@ -46,12 +55,13 @@ static void estimate(Progress *progress, long done, double seconds)
     if (seconds / done * progress->total < PROGRESS_ESTIMATE_WORTH)
         return;
     clearProgress(progress);
-    fprintf(stderr, "%s\n", estimateLine(done, progress->total, seconds).c_str());
+    fprintf(stderr, "%s\n", estimateLine(done, progress->total, seconds, progress->shorter).c_str());
 }
 
-void startProgress(Progress *progress, long total)
+void startProgress(Progress *progress, long total, const std::string &shorter)
 {
     progress->total = total;
+    progress->shorter = shorter;
     progress->bar = isatty(STDERR_FILENO) == 1;
     progress->startSeconds = now();
     progress->lastDrawn = -1.0;
