@@ -161,10 +161,7 @@ void drawShowFrame()
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
     slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
 
-    if (frame.scene == SHOW_HELICOPTER_SCENE)
-        drawHelicopterScene(frame.sceneTime, t, 0, 0, 0, target);
-    else
-        drawTankScene(frame.sceneTime, t, 0, 0, 0, target);
+    showScenes[frame.scene].draw(frame.sceneTime, t, 0, 0, 0, target);
     drawRecords(frame.underGrain);
     drawFilmGrain(frame.grain);
     drawRecords(frame.overGrain);

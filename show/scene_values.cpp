@@ -2,6 +2,8 @@
 // with. Relies on the shared numeric helpers (ease, pulse, generator) and vortMakeCamera.
 #include "show/scene_values.h"
 
+#include "show/cues.h"
+
 #include "render/numeric.h"
 
 #include <algorithm>
@@ -38,10 +40,10 @@ static Camera sceneCamera(const float eye[3], const float target[3], float near,
 
 float tankFade(float ta)
 {
-    if (ta < 35.0f)
+    if (ta < CUE_FADE)
         return 1.0f;
-    if (ta <= 36.0f)
-        return 1.0f - (ta - 35.0f);
+    if (ta <= CUE_FADE_END)
+        return 1.0f - (ta - CUE_FADE);
     return 0.0f;
 }
 
@@ -57,10 +59,10 @@ float tankFlashBump(float flash)
 float tankBarPulse(float ta)
 {
     float a = std::max(0.0f, 1.0f - std::fmod(4.0f * ta, 4.0f));
-    if (ta > 34.25f)
+    if (ta > CUE_FINALE)
         a = 0.0f;
-    if (ta >= 34.5f && ta < 35.0f)
-        a = 1.0f - 2.0f * (ta - 34.5f);
+    if (ta >= CUE_BLAST && ta < CUE_FADE)
+        a = 1.0f - 2.0f * (ta - CUE_BLAST);
     return a;
 }
 
@@ -78,7 +80,7 @@ void tankFogColour(float ta, float flash, float colour[4])
 Camera tankLightCamera(float ta)
 {
     static const float eye[3] = {10.0f, 60.0f, 30.0f}, origin[3] = {0.0f, 0.0f, 0.0f};
-    return sceneCamera(eye, origin, 60.0f, 100.0f, ta >= 34.0f ? 30.0f : 6.0f, 0.0f);
+    return sceneCamera(eye, origin, 60.0f, 100.0f, ta >= CUE_PULL_BACK ? 30.0f : 6.0f, 0.0f);
 }
 
 void sceneMusicOffsets(const float *s, float a[3], float b[3])
@@ -119,7 +121,7 @@ static void tankBaseCameras(float ta, const float *s, Camera cameras[8])
 // The end move: the cameras pull out, rise and roll from pattern 34.
 static void endMove(Camera *c, float ta)
 {
-    float h = ta - 34.0f, g = ta - 34.5f;
+    float h = ta - CUE_PULL_BACK, g = ta - CUE_BLAST;
     c->eye[0] *= 1.0f + 1.75f * vortEase(h);
     c->eye[1] += 10.0f * vortEase(2.0f * h);
     c->eye[2] *= 1.0f + 0.35f * vortEase(h);
@@ -150,7 +152,7 @@ void tankViewCameras(float ta, float flash, const float *s, Camera cameras[8], f
     sceneMusicOffsets(s, a, b);
     float fl = tankFlashBump(flash);
     bool calm = flash <= 0.0f;
-    bool main = ta < 34.25f;
+    bool main = ta < CUE_FINALE;
     // The third and seventh eighth of each pattern: cameras jump up, fog closes in.
     bool jump = ta > 14.0f && main && calm && (int)(8.0f * ta) % 4 == 2;
     // Every fifth quarter pattern the target swings along z and back.
@@ -163,17 +165,17 @@ void tankViewCameras(float ta, float flash, const float *s, Camera cameras[8], f
     for (int i = 0; i < 8; i++) {
         Camera *c = &cameras[i];
         bool last = i == 7;
-        if (ta >= 34.0f)
+        if (ta >= CUE_PULL_BACK)
             endMove(c, ta);
         add3(c->eye, weights[i], b);
         add3(c->target, weights[i], a);
-        if (ta >= 11.0f && ta < 12.0f) {
+        if (ta >= 11.0f && ta < CUE_DROP) {
             float q = vortEase(1.33f * (ta - 11.25f));
             c->fov += 10.0f * q;
             c->roll += 360.0f * q;
             c->eye[2] -= 5.0f * q;
         }
-        if (ta > 12.0f && main && calm && !last)
+        if (ta > CUE_DROP && main && calm && !last)
             c->roll += 5.0f * (0.5f * std::sin(4.0f * VORT_PI * ta) + 0.75f * std::cos(0.3f * s[1]));
         if (ta > 14.0f && s[2] > 0.65f && calm && !last)
             c->roll -= s[2] - 0.65f;
@@ -200,11 +202,11 @@ TankCamera tankCameraChoice(float ta, float flash)
     if (flash > 0.0f)
         return TANK_C1;
     // C5, C6, C7 one pattern each; C1 and C2 every half pattern; then C4, C3, C2, C1.
-    if (ta < 12.0f)
+    if (ta < CUE_DROP)
         return (TankCamera)(TANK_C5 + (int)ta % 3);
     if (ta < 16.0f)
         return (TankCamera)(TANK_C1 + (int)(2.0f * ta) % 2);
-    if (ta <= 34.25f)
+    if (ta <= CUE_FINALE)
         return (TankCamera)(TANK_C4 - (int)(2.0f * ta) % 4);
     return TANK_C2;
 }
@@ -214,35 +216,35 @@ float tankTrackTime(float ta, float flash)
     float s = 1.5f * ta;
     if (ta < 11.0f)
         s = ta;
-    else if (ta < 12.0f)
-        s = 12.0f - (1.0f - (ta - 11.0f)) * (1.0f - (ta - 11.0f));
-    else if (ta >= 34.0f)
-        s = 34.0f + 0.5f * vortEase(ta - 34.0f);
+    else if (ta < CUE_DROP)
+        s = CUE_DROP - (1.0f - (ta - 11.0f)) * (1.0f - (ta - 11.0f));
+    else if (ta >= CUE_PULL_BACK)
+        s = CUE_PULL_BACK + 0.5f * vortEase(ta - CUE_PULL_BACK);
     return s - 0.5f * tankFlashBump(flash);
 }
 
 float tankBlastTime(float ta)
 {
-    if (ta < 12.0f) {
+    if (ta < CUE_DROP) {
         float v = vortClamp01(ta / 11.9f);
         return 1.5f * (1.0f - v * v * v * v);
     }
-    if (ta < 34.5f)
+    if (ta < CUE_BLAST)
         return 0.0f;
-    return ta - 34.5f;
+    return ta - CUE_BLAST;
 }
 
 float tankBurst(float ta)
 {
-    if (ta < 34.5f || ta > 35.5f)
+    if (ta < CUE_BLAST || ta > CUE_BLAST + 1.0f)
         return 0.0f;
-    float x = 1.0f - (ta - 34.5f);
+    float x = 1.0f - (ta - CUE_BLAST);
     return x * x * x * x;
 }
 
 float tankFireGravity(float ta, float flash)
 {
-    return 100.0f * (1.0f - tankFlashBump(flash)) - vortEase(10.0f * (ta - 34.5f));
+    return 100.0f * (1.0f - tankFlashBump(flash)) - vortEase(10.0f * (ta - CUE_BLAST));
 }
 
 float tankFireSize(float ta, float flash)
@@ -252,7 +254,7 @@ float tankFireSize(float ta, float flash)
 
 int tankHelicoptersFly(float ta)
 {
-    return ta >= 21.0f && ta < 34.0f;
+    return ta >= 21.0f && ta < CUE_PULL_BACK;
 }
 
 void tankHelicopterPositions(float ta, float positions[2][3])
@@ -264,10 +266,10 @@ void tankHelicopterPositions(float ta, float positions[2][3])
 int tankFlares(float ta, float flash, float positions[TANK_FLARES][3], float rotations[TANK_FLARES],
                float sizes[TANK_FLARES], float colours[TANK_FLARES][4], float *u)
 {
-    if (!(flash > 0.0f || ta > 34.5f))
+    if (!(flash > 0.0f || ta > CUE_BLAST))
         return 0;
     for (int i = 0; i < TANK_FLARES; i++) {
-        if (ta >= 34.5f)
+        if (ta >= CUE_BLAST)
             set3(positions[i], 0.0f, 0.0f, 0.0f);
         else
             set3(positions[i], 0.0f, 2.9f, 4.75f);
@@ -279,7 +281,7 @@ int tankFlares(float ta, float flash, float positions[TANK_FLARES][3], float rot
         colours[i][2] = 0.5f * dim;
         colours[i][3] = 1.0f;
     }
-    *u = ta > 34.5f ? vortClamp01(1.0f - (ta - 34.5f)) : flash;
+    *u = ta > CUE_BLAST ? vortClamp01(1.0f - (ta - CUE_BLAST)) : flash;
     return 1;
 }
 
@@ -288,7 +290,7 @@ TankFire tankFireEmitters(float ta, float flash)
     TankFire fire;
     float fl = tankFlashBump(flash);
     float v = tankBurst(ta);
-    float z = ta > 34.0f ? 1.0f - 2.0f * (tankTrackTime(ta, flash) - 34.0f) : 1.0f;
+    float z = ta > CUE_PULL_BACK ? 1.0f - 2.0f * (tankTrackTime(ta, flash) - CUE_PULL_BACK) : 1.0f;
     for (int e = 0; e < SCENE_EMITTERS; e++) {
         float fe = (float)e;
         float *pos = fire.positions[e], *vel = fire.velocities[e];
@@ -321,7 +323,7 @@ TankFire tankFireEmitters(float ta, float flash)
 int sceneSkyShowsVideo(SceneSky sky, float ta, float flash, const float *s)
 {
     float k = (1.0f - flash) * vortEase(s[0] + s[1] - 0.5f);
-    bool window = ta >= 12.0f && (sky == HELICOPTER_SKY || ta < 34.5f);
+    bool window = ta >= CUE_DROP && (sky == HELICOPTER_SKY || ta < CUE_BLAST);
     return window && k >= 0.5f;
 }
 

@@ -11,6 +11,8 @@
 // decision of a frame; the director walks it and draws each record as it is.
 #pragma once
 
+#include "show/scenes.h"
+
 // x up to 1, then falling back: a ramp that rises over one unit and falls over the next.
 float showFold(float x);
 
@@ -31,8 +33,9 @@ float showStretch(const float *s);
 float showPump(float t, float flash, const float *s);
 float showPumpBoost(float t, float pump, const float *s);
 
-// Whether the helicopter scene is drawn at t instead of the tank scene, and the tank's time.
-bool showHelicopterCut(float t);
+// The scene drawn at t (a row of showScenes): the helicopters for single eighths of a pattern
+// inside their windows, the tank otherwise; and the tank's animation time, shaken by the music.
+ShowScene showSceneAt(float t);
 float showTankTime(float t, const float *s);
 
 // Brightness of the film grain.
@@ -105,7 +108,6 @@ void showPumpVideo(float t, float boostedPump, ShowDrawList *list);
 void showCaption(float t, ShowDrawList *list);
 
 // Every decision of one frame, in the order the director draws it.
-enum ShowScene { SHOW_TANK_SCENE, SHOW_HELICOPTER_SCENE };
 struct ShowFrame {
     float flash, cutIn;       // F, published to the scenes, and D
     int clip;                 // the clip advanced into texVideo
