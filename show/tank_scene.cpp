@@ -17,7 +17,7 @@
 #include "show/cues.h"
 #include "show/director.h"
 #include "show/scene_parts.h"
-#include "show/scene_values.h"
+#include "show/tank_values.h"
 
 #include <GL/gl.h>
 
