@@ -124,9 +124,11 @@ void drawVignette()
     vortDrawSlideScaled(texVignette, 1.0f, 1.0f, 1.0f, 1.0f, VORT_MUL);
 }
 
-// The frame target: the glow chain's first level, into which the reference path copies the
-// picture; on the fast path a texture of its own, since the screen passes read it while they
-// write that level.
+// The frame target. The fast path draws into a texture of its own, since the screen passes read
+// it while they write the glow chain's first level. The reference path keeps the frame in that
+// first level itself, as the one-pass-at-a-time road of a frame always has: the picture is drawn
+// in the back buffer and copied there, the screen passes draw over that copy, and the blur starts
+// from it; a second screen-sized texture would only add a copy per frame.
 static Texture *frameTarget()
 {
     return vortFastDrawing ? texScreen : &glowChain->levels[0];
@@ -167,8 +169,6 @@ void drawShowFrame()
     drawRecords(frame.overGrain);
 
     drawScreenPasses(target, t, frame.stretch);
-    vortGlowBlur(glowChain, 0, 2.0f, 5, frame.glowColour);
-    vortSetRenderTarget(nullptr);
-    vortGlowAdd(glowChain, 1.0f, frame.glowLevel, 0);
+    vortDrawGlow(glowChain, frame.glow);
     drawRecords(frame.overGlow);
 }

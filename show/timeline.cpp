@@ -133,6 +133,13 @@ float showGlowLevel(float t, float pump)
     return pump + 0.25f * vortEase(t - CUE_QUOTE);
 }
 
+GlowLook showGlowLook(float t, float pump, float flash, const float *s)
+{
+    GlowLook look{2.0f, 5, 0, {}, showGlowLevel(t, pump), 1.0f};
+    showGlowColour(t, pump, flash, s, look.tint);
+    return look;
+}
+
 int showWallSlide(float t, int i, int j, int n)
 {
     // Each term is an integer added to a 32-bit float sum, so late in the show the sum rounds.
@@ -333,8 +340,7 @@ ShowFrame showFrame(float t, const float *s)
         showSlideShow(ts, s, VORT_ADD, &frame.overGrain);
     showSlideWall(t, s, PLACE_IN_FRAME, &frame.overGrain);
     frame.stretch = showStretch(s);
-    showGlowColour(t, boosted, fc.flash, s, frame.glowColour);
-    frame.glowLevel = showGlowLevel(t, boosted);
+    frame.glow = showGlowLook(t, boosted, fc.flash, s);
     showOpeningVideo(t, &frame.overGlow);
     showPumpVideo(t, boosted, &frame.overGlow);
     if (slideShow)

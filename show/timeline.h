@@ -11,6 +11,7 @@
 // decision of a frame; the director walks it and draws each record as it is.
 #pragma once
 
+#include "effects/glow.h"
 #include "show/scenes.h"
 
 // x up to 1, then falling back: a ramp that rises over one unit and falls over the next.
@@ -47,6 +48,9 @@ float showSharpenContrast(float t);
 
 // The first-level tint of the glow chain, gain and end ramp included (four floats).
 void showGlowColour(float t, float pump, float flash, const float *s, float colour[4]);
+// The glow of moment t: a ring of five taps two texels out, no square pass, the tint above, added
+// at full brightness from showGlowLevel.
+GlowLook showGlowLook(float t, float pump, float flash, const float *s);
 // The gain G of the glow, bursts and flash included.
 float showGlowGain(float t, float flash, const float *s);
 // The chain position the glow is added from.
@@ -117,8 +121,7 @@ struct ShowFrame {
     float grain;              // film grain brightness
     ShowDrawList overGrain;   // slide show added, slide wall
     float stretch;            // of the screen passes
-    float glowColour[4];
-    float glowLevel;
+    GlowLook glow;
     ShowDrawList overGlow;    // opening video, pump video, slide show darkening, slide wall, caption
 };
 ShowFrame showFrame(float t, const float *s);
