@@ -270,7 +270,8 @@ static bool prepareOutDir(std::string *dir, std::string *error)
 // Ends a capture that cannot go on: the message, no half-written video, a non-zero status.
 [[noreturn]] static void failCapture(const std::string &message, int status = 1)
 {
-    fprintf(stderr, "vort-capture: %s\n", message.c_str());
+    // Status 2 is a refused command line, which points at --help.
+    fputs((status == 2 ? vortRefusal("vort-capture", message) : "vort-capture: " + message + "\n").c_str(), stderr);
     abandonVideo(&video);
     vortMusicStop();
     vortCloseWindow();
