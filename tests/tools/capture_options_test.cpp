@@ -303,7 +303,7 @@ TEST(CaptureProgress, EstimateFromTheFirstFrames)
     EXPECT_EQ(estimateLine(30, 12600, 6.0, "a lower --fps"),
               "vort-capture: 12600 frames at the pace of the first 30 take about 42 min; for a shorter run, "
               "a lower --fps");
-    EXPECT_NE(estimateLine(100, 110, 55.0, "x").find("about 60 s;"), std::string::npos);
+    EXPECT_NE(estimateLine(100, 110, 60.0, "x").find("about 66 s;"), std::string::npos);
 }
 
 // Long times read as hours and minutes, never as thousands of seconds.
