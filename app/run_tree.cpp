@@ -113,6 +113,11 @@ std::string vortFindFile(const char *name)
     return name;
 }
 
+std::string vortProgramFile(const char *path)
+{
+    return (executableFolder() / fs::u8path(path)).make_preferred().u8string();
+}
+
 std::vector<VortRunFolder> vortRunFolders()
 {
     std::vector<VortRunFolder> folders;

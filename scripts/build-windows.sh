@@ -111,7 +111,7 @@ build_libsdl2() {
   sed -i -e 's/ -lSDL2main//' -e 's/ -mwindows//' "$prefix/lib/pkgconfig/sdl2.pc"
 }
 build_mpg123() {
-  cross_configure "$1" --disable-components --enable-libmpg123 --disable-modules
+  cross_configure "$1" --enable-modules=no --with-audio=dummy --with-default-audio=dummy
   make -C "$1" -j"$jobs" >/dev/null
   make -C "$1" install >/dev/null
 }
@@ -126,7 +126,6 @@ build_mpeg2dec() {
     make -C "$1/$dir" -j"$jobs" >/dev/null
     make -C "$1/$dir" install >/dev/null
   done
-  make -C "$1" install-pkgconfigDATA >/dev/null
 }
 
 # Each library's stamp holds the pin it was built from; the first library whose stamp differs is
@@ -170,7 +169,7 @@ build_programs() {
 }
 
 # vort-windows-x64.zip: one folder holding the two programs (without their debugging sections),
-# the media the show reads, the shader sources and README.txt.
+# the media the show reads, the shader sources, the overlay's font and README.txt.
 pack() {
   local name=vort-windows-x64 stage=$build/package
   rm -rf "$stage" "$build/$name.zip"
@@ -180,6 +179,9 @@ pack() {
   done
   cp "$build"/data/*.jpg "$build"/data/*.mpg "$build"/data/*.mp3 "$stage/$name/data/"
   cp -r "$build/glsl" "$stage/$name/"
+  # The overlay's and the contact sheet's font, with its licence.
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$stage/$name/"
+  sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright >"$stage/$name/DejaVuSansMono-licence.txt"
   sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/$name/README.txt"
   (cd "$stage" && zip -qr -X "$build/$name.zip" "$name")
   log "packed $build/$name.zip"
