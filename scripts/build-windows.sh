@@ -26,8 +26,8 @@ pins=(
   "libsdl2 2.26.5+dfsg-1 b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3"
   "mpg123 1.31.2-1+deb12u1 b17f22905e31f43b6b401dfdf6a71ed11bb7d056f68db449d70b9f9ae839c7de"
   "libsamplerate 0.2.2-3 16e881487f184250deb4fcb60432d7556ab12cb58caea71ef23960aec6c0405a"
-  "kissfft 131.1.0-4.1~deb12u1 76c1aac87ddb7258f34b08a13f0eebf9e53afa299857568346aa5c82bcafaf1a"
   "mpeg2dec 0.5.1-9 dee22e893cb5fc2b2b6ebd60b88478ab8556cb3b93f9a0d7ce8f3b61851871d4"
+  "kissfft 131.1.0-4.1~deb12u1 76c1aac87ddb7258f34b08a13f0eebf9e53afa299857568346aa5c82bcafaf1a"
 )
 
 log() { echo "build-windows: $*" >&2; }
@@ -117,8 +117,9 @@ build_mpg123() {
 }
 build_libsamplerate() { cross_cmake "$1" -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON; }
 build_kissfft() {
+  # Its CMake file knows the GNU install folders on Linux only.
   cross_cmake "$1" -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF \
-    -DKISSFFT_PKGCONFIG=ON
+    -DKISSFFT_PKGCONFIG=ON -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin
 }
 build_mpeg2dec() {
   cross_configure "$1" --disable-sdl --without-x

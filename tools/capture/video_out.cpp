@@ -9,11 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 std::vector<int16_t> cutSamples(const int16_t *pcm, int64_t frames, int64_t start, int64_t count)
 {
@@ -41,12 +38,15 @@ static bool makeTemp(std::string *pattern)
     int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
-    close(fd);
-    *pattern = name.data();
+#ifndef _WIN32
+    // Through the descriptor, so that nothing put in the file's place by its name is changed.
+    // Windows makes the file its user's to read and write already.
     mode_t mask = umask(0);
     umask(mask);
-    std::error_code ignored;
-    fs::permissions(fs::u8path(*pattern), fs::perms(0666 & ~mask), ignored);
+    fchmod(fd, 0666 & ~mask);
+#endif
+    close(fd);
+    *pattern = name.data();
     return true;
 }
 
