@@ -10,13 +10,14 @@
 const char *vortUsage()
 {
     return "usage: vort [--windowed WxH [--aspect 4:3|16:10|16:9] [--antialias]]\n"
-           "            [--from A] [--loop A:B] [--watch] [--hud] [--data DIR] [--glsl DIR] [--help]\n"
+           "            [--from A] [--loop A:B] [--watch] [--hud] [--gentle] [--data DIR] [--glsl DIR] [--help]\n"
            "With no options the setup dialog opens and the whole show runs.\n"
            "  --windowed WxH  no dialog: a window of W x H pixels (aspect 16:9 unless --aspect)\n"
            "  --from A        start the music at pattern A\n"
            "  --loop A:B      go back to pattern A whenever the position reaches B\n"
            "  --watch         reload glsl/ sources and data/ pictures when they change on disk\n"
            "  --hud           show the position overlay from the start (F1 toggles it)\n"
+           "  --gentle        reduce the flashing lights (so does VORT_GENTLE set to anything)\n"
            "  --data DIR      read data/ files from DIR where it holds them\n"
            "  --glsl DIR      read glsl/ files from DIR where it holds them\n"
            "Times are in patterns of 16 beats. Keys: Escape ends, Pause freezes, Page Up/Down\n"
@@ -102,6 +103,7 @@ bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *
                    : name == "--antialias" ? &options->antiAlias
                    : name == "--watch"     ? &options->watch
                    : name == "--hud"       ? &options->hud
+                   : name == "--gentle"    ? &options->gentle
                                            : nullptr;
         if (flag) {
             *flag = true;

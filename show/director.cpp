@@ -4,8 +4,10 @@
 #include "show/director.h"
 
 #include "app/startup.h"
+#include "app/timer.h"
 #include "audio/music.h"
 #include "effects/glow.h"
+#include "flashes/flash_limiter.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
@@ -174,4 +176,8 @@ void drawShowFrame()
     vortSetRenderTarget(nullptr);
     vortGlowAdd(glowChain, 1.0f, frame.glowLevel, 0);
     drawRecords(frame.overGlow);
+    // The limiter goes by the clock the viewer watches: the timer, which vort-capture makes the
+    // music's own.
+    if (vortGentle)
+        vortLimitFlashes(vortTicks() / 1000.0);
 }

@@ -8,10 +8,12 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "flashes/flash_limiter.h"
 #include "render/screen_quads.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
 #include "show/sections.h"
+#include "tools/capture/flash_report.h"
 #include "tools/capture/options.h"
 #include "tools/capture/out_file.h"
 #include "tools/capture/png_writer.h"
@@ -50,6 +52,9 @@ static double msToPatterns(double ms)
 {
     return ms / 60000.0 * VORT_MUSIC_BPM / 16.0;
 }
+
+// The status of a flash report in which any frame fails.
+constexpr int CAPTURE_FLASHES_FAIL = 3;
 
 // The video being written, for the ways out that do not come back to main: a fatal error of the
 // engine ends the process through exit(), an interruption through the frame loop.
@@ -93,6 +98,7 @@ static void startEngine(const CaptureOptions &options)
     vortReferenceDrawing = options.reference;
     vortAspect = captureAspect(options.aspect);
     vortLetterbox = captureLetterbox(options.aspect);
+    vortChooseGentle(options.gentle);
     vortOpenDisplay();
     vortLoadShow();
     vortShowStarted += 1;
@@ -250,6 +256,17 @@ static void drawFrame(const Frame &frame, bool spectrum)
     }
 }
 
+// The frame just drawn, as the viewer would see it, into the flash report: measured at the time
+// the clock shows for it, as the gentle limiter measures it.
+static void measureFlashes(FlashReport *report, const Frame &frame)
+{
+    static FlashPixels pixels;
+    static FlashPicture picture;
+    vortReadPicture(&pixels);
+    vortMakeFlashPicture(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4, FLASH_BGRA, &picture);
+    reportFlashFrame(report, picture, frame.patterns, vortTicks() / 1000.0, frame.kept);
+}
+
 // Creates the output folder, once the moments are known to be inside the music, and resolves its
 // path; false with the system's reason when it cannot.
 static bool prepareOutDir(std::string *dir, std::string *error)
@@ -404,7 +421,7 @@ int main(int argc, char **argv)
         }
         atexit(abandonAtExit);
     }
-    for (std::string *path : {&options.sheetPath, &options.timingsPath})
+    for (std::string *path : {&options.sheetPath, &options.timingsPath, &options.flashesPath})
         if (!path->empty() && !resolveOutFile(path, &error)) {
             fprintf(stderr, "vort-capture: %s\n", error.c_str());
             return 2;
@@ -436,6 +453,10 @@ int main(int argc, char **argv)
     if (writing)
         startProgress(&progress, (long)frames.size());
     SectionTimes sections;
+    bool measuring = !options.flashesPath.empty();
+    FlashReport flashes;
+    if (measuring)
+        startFlashReport(&flashes, options.flashesPath, options.fps);
     FrameTimes times;
     times.path = options.timingsPath;
     bool timing = !times.path.empty();
@@ -459,6 +480,8 @@ int main(int argc, char **argv)
         drawFrame(frame, options.spectrum);
         if (timing && frame.kept)
             finishFrameTime(&times, frame.patterns);
+        if (measuring)
+            measureFlashes(&flashes, frame);
         if (writing && frame.kept) {
             flowing = readFrame(&readback, frame.path);
             read++;
@@ -485,6 +508,8 @@ int main(int argc, char **argv)
     }
     if (timing && !writeFrameTimes(times, end, &error))
         failCapture(error);
+    if (measuring && !writeFlashReport(flashes, &error))
+        failCapture(error);
     if (writing) {
         std::string where = sheeting ? sheet.path : options.outVideo.empty() ? options.outDir : video.finalPath;
         finishProgress(&progress, drawn, ", " + std::to_string(kept) + " written to " + where);
@@ -493,5 +518,7 @@ int main(int argc, char **argv)
     vortCloseWindow();
     if (options.bench)
         printBench(sections, end);
-    return 0;
+    if (measuring)
+        fputs(flashSummary(flashes).c_str(), stdout);
+    return measuring && flashes.failing ? CAPTURE_FLASHES_FAIL : 0;
 }

@@ -16,7 +16,8 @@ const char *captureUsage()
     return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
            "                    [--at T[,T...]] [--from A] [--to B] [--fps N] [--preroll P]\n"
            "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench [--timings FILE.csv]] [--spectrum]\n"
-           "                    [--sheet FILE.png [--every P]] [--reference] [--data DIR] [--glsl DIR] [--help]\n"
+           "                    [--sheet FILE.png [--every P]] [--flashes FILE.csv] [--gentle] [--reference]\n"
+           "                    [--data DIR] [--glsl DIR] [--help]\n"
            "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.\n"
            "  --mode WxH      picture size in pixels (1024x768; a video 1280x720)\n"
            "  --aspect R      monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)\n"
@@ -33,6 +34,8 @@ const char *captureUsage()
            "  --spectrum      print the music position and spectrum bins 0-3 per frame as CSV\n"
            "  --sheet F.png   one picture of thumbnails, one per --every P patterns (0.25)\n"
            "  --every P       the thumbnails' spacing on a --sheet, in patterns\n"
+           "  --flashes F     measure every frame for flashing into the CSV file F (60 fps); status 3 if any fails\n"
+           "  --gentle        reduce the flashing, as vort --gentle does\n"
            "  --reference     draw every pass on its own, copied from the back buffer\n"
            "  --data DIR      pictures and music in DIR take the place of the default data/ ones\n"
            "  --glsl DIR      shader sources in DIR take the place of the default glsl/ ones\n"
@@ -110,9 +113,10 @@ static bool applyValue(const std::string &name, const char *value, CaptureOption
         *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
         return parseTimes(value, options);
     }
-    if (name == "--sheet" || name == "--timings") {
+    if (name == "--sheet" || name == "--timings" || name == "--flashes") {
         *error = name + (name == "--sheet" ? " needs a file name ending in .png" : " needs a file name");
-        (name == "--sheet" ? options->sheetPath : options->timingsPath) = value;
+        (name == "--sheet" ? options->sheetPath : name == "--timings" ? options->timingsPath : options->flashesPath) =
+            value;
         return *value != '\0';
     }
     if (name == "--data" || name == "--glsl") {
@@ -201,6 +205,24 @@ static bool checkSheetAndTimings(CaptureOptions *options, bool modeGiven, bool e
     return false;
 }
 
+// The flash report measures a stretch at the rate of a display (60 frames a second unless --fps),
+// alongside pictures or a video if asked for, but not beside a benchmark or a sheet, whose frames
+// are spaced for another purpose.
+static bool checkFlashes(CaptureOptions *options, std::string *error)
+{
+    if (options->flashesPath.empty())
+        return true;
+    if (!options->fpsGiven)
+        options->fps = 60.0;
+    if (!options->at.empty())
+        *error = "--flashes measures a stretch (--from/--to, or the whole show), not --at moments";
+    else if (options->bench || !options->sheetPath.empty())
+        *error = "--flashes measures a stretch of its own: it excludes --bench and --sheet";
+    else
+        return true;
+    return false;
+}
+
 // What a run without --out writes: pictures into the default folder, unless it only measures
 // (--bench) or prints the spectrum.
 static bool chooseOutput(CaptureOptions *options, std::string *error)
@@ -210,7 +232,7 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
         *error = "--bench measures drawing alone and writes nothing; leave out --out";
         return false;
     }
-    if (!out && !options->bench && !options->spectrum && options->sheetPath.empty())
+    if (!out && !options->bench && !options->spectrum && options->sheetPath.empty() && options->flashesPath.empty())
         options->outDir = CAPTURE_DEFAULT_DIR;
     return true;
 }
@@ -218,7 +240,7 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
     static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
-                                   "--data", "--glsl", "--sheet", "--every", "--timings"};
+                                   "--data", "--glsl", "--sheet", "--every", "--timings", "--flashes"};
     bool modeGiven = false, aspectGiven = false, everyGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i];
@@ -227,6 +249,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
                    : name == "--bench"     ? &options->bench
                    : name == "--spectrum"  ? &options->spectrum
                    : name == "--reference" ? &options->reference
+                   : name == "--gentle"    ? &options->gentle
                                            : nullptr;
         if (flag) {
             *flag = true;
@@ -263,6 +286,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         return false;
     }
     if (!checkSheetAndTimings(options, modeGiven, everyGiven, error))
+        return false;
+    if (!checkFlashes(options, error))
         return false;
     if (!chooseOutput(options, error))
         return false;
