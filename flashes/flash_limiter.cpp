@@ -66,7 +66,8 @@ void vortMixPixels(const unsigned char *prev, const unsigned char *next, float s
     }
 }
 
-// Writes BGRA rows over the picture as they are: no blending, texturing, fog or program on the way.
+// Writes BGRA rows over the picture as they are: no blending, texturing or fog on the way (the
+// frame's passes leave no GLSL program bound).
 static void drawPicture(const FlashPixels &pixels)
 {
     vortPushState();
@@ -76,7 +77,6 @@ static void drawPicture(const FlashPixels &pixels)
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_CUBE_MAP_ARB);
     }
-    vortgl::glUseProgramObjectARB(0);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_DEPTH_TEST);
