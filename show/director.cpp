@@ -158,7 +158,7 @@ void drawShowFrame()
     Texture *target = frameTarget();
     vortSetRenderTarget(target);
 
-    ShowFrame frame = showFrame(t, vortSpectrum);
+    ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0);
     flashLevel = frame.flash;
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
     slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;

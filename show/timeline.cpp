@@ -110,7 +110,7 @@ static float clamp01(float x)
     return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
 }
 
-float showGlowGain(float t, float flash, const float *s)
+float showGlowGain(float t, float flash, const float *s, bool gentle)
 {
     float e = 0.0f, k = 1.0f;
     if (t >= 12.0f && t < 12.5f)
@@ -124,13 +124,14 @@ float showGlowGain(float t, float flash, const float *s)
     if (t >= 34.5f && t < 34.75f)
         e = 1.0f - 4.0f * (t - 34.5f);
     float f2 = flash * flash;
-    return 0.3f * (0.5f * s[0] + s[1] + 2.0f * s[2] + 4.0f * s[3]) + 0.2f + 20.0f * k * e * e +
-           15.0f * f2 * f2 * flash;
+    float bursts = 20.0f * k * e * e + 15.0f * f2 * f2 * flash;
+    return 0.3f * (0.5f * s[0] + s[1] + 2.0f * s[2] + 4.0f * s[3]) + 0.2f +
+           (gentle ? SHOW_GENTLE_BURST * bursts : bursts);
 }
 
-void showGlowColour(float t, float pump, float flash, const float *s, float colour[4])
+void showGlowColour(float t, float pump, float flash, const float *s, float colour[4], bool gentle)
 {
-    float g = showGlowGain(t, flash, s);
+    float g = showGlowGain(t, flash, s, gentle);
     float z = vortEase((t - 34.5f) / 2.0f);
     colour[0] = 0.75f * clamp01(pump + 0.25f) * (z + g);
     colour[1] = 0.75f * clamp01(1.5f * pump + 0.15f) * (0.75f * z + g);
@@ -237,7 +238,7 @@ static void addConveyors(float ts, SlideShowMode mode, const float *s, unsigned 
     }
 }
 
-void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list)
+void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list, bool gentle)
 {
     SlideShowMode mode = showSlideShowMode(ts);
     if (mode != SLIDES_FLASH) {
@@ -246,10 +247,11 @@ void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list)
     }
     int slide = (int)(16.0f * ts) % 17;
     float x = 0.04f * (s[2] + s[1]);
-    add(list, sprite(PICTURE_SLIDE, slide, s[1], 0.625f, -0.9375f, 1.0f, x, 0.0f, flags));
+    float softened = gentle ? SHOW_GENTLE_SLIDE_FLASH : 1.0f;
+    add(list, sprite(PICTURE_SLIDE, slide, softened * s[1], 0.625f, -0.9375f, 1.0f, x, 0.0f, flags));
     // The streak, the same slide a hundred times wider, belongs to the adding layer only.
     if (flags == VORT_ADD)
-        add(list, sprite(PICTURE_SLIDE, slide, s[3], 62.5f, -0.9375f, 1.0f, x, 0.0f, VORT_ADD));
+        add(list, sprite(PICTURE_SLIDE, slide, softened * s[3], 62.5f, -0.9375f, 1.0f, x, 0.0f, VORT_ADD));
 }
 
 // The wall's windows: the first shows in the frame and again over the glow, the second only in
@@ -318,7 +320,7 @@ void showCaption(float t, ShowDrawList *list)
         addCaption(PICTURE_QUOTE, vortEase(2.0f * showFold(1.5f * (t - 34.75f)) - 0.125f), 0.99f, -0.375f, list);
 }
 
-ShowFrame showFrame(float t, const float *s)
+ShowFrame showFrame(float t, const float *s, bool gentle)
 {
     ShowFrame frame{};
     FlashCut fc = showFlashCut(t);
@@ -341,15 +343,15 @@ ShowFrame showFrame(float t, const float *s)
     showDarkSlide(t, s, &frame.underGrain);
     frame.grain = showGrain(t, s);
     if (slideShow)
-        showSlideShow(ts, s, VORT_ADD, &frame.overGrain);
+        showSlideShow(ts, s, VORT_ADD, &frame.overGrain, gentle);
     showSlideWall(t, s, PLACE_IN_FRAME, &frame.overGrain);
     frame.stretch = showStretch(s);
-    showGlowColour(t, boosted, fc.flash, s, frame.glowColour);
+    showGlowColour(t, boosted, fc.flash, s, frame.glowColour, gentle);
     frame.glowLevel = showGlowLevel(t, boosted);
     showOpeningVideo(t, &frame.overGlow);
     showPumpVideo(t, boosted, &frame.overGlow);
     if (slideShow)
-        showSlideShow(ts, s, VORT_MULINV, &frame.overGlow);
+        showSlideShow(ts, s, VORT_MULINV, &frame.overGlow, gentle);
     showSlideWall(t, s, PLACE_OVER_GLOW, &frame.overGlow);
     showCaption(t, &frame.overGlow);
     return frame;
