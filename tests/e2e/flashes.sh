@@ -56,8 +56,9 @@ for fps in 60 30 5; do
   esac
 done
 
-# A calm moment, drawn after half a pattern of calm frames: the same bytes either way.
-calm=CALM_MOMENTS
+# Calm moments (the two opening captions and the closing one), each drawn after half a pattern:
+# the same bytes either way.
+calm=0.75,2.9,35.5
 capture --at $calm --out "$work/plain" > /dev/null 2>&1
 capture --gentle --at $calm --out "$work/gentle" > /dev/null 2>&1
 for t in ${calm//,/ }; do
