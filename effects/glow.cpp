@@ -145,3 +145,10 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
     drawLevelPasses(chain, alpha, e, f);
     vortPopState();
 }
+
+void vortDrawGlow(TextureChain *chain, const GlowLook &look)
+{
+    vortGlowBlur(chain, look.squarePasses, look.radius, look.taps, look.tint);
+    vortSetRenderTarget(nullptr);
+    vortGlowAdd(chain, look.alpha, look.level, 0);
+}

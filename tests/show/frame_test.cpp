@@ -4,6 +4,7 @@
 #include "show/timeline.h"
 
 #include "render/render_state.h"
+#include "show/cues.h"
 
 #include <cmath>
 #include <cstring>
@@ -145,8 +146,8 @@ TEST(ShowFrames, SharedValuesOfAFrame)
 
     // t = 1, silent: P = 0.5, after the swell 0.815.
     ShowFrame early = showFrame(1.0f, SILENT);
-    EXPECT_NEAR(early.glowLevel, 0.815f, 1e-4f);
-    EXPECT_NEAR(early.glowColour[0], 0.75f * 1.0f * 0.2f, 1e-4f);  // clamp(0.815 + 0.25) = 1
+    EXPECT_NEAR(early.glow.level, 0.815f, 1e-4f);
+    EXPECT_NEAR(early.glow.tint[0], 0.75f * 1.0f * 0.2f, 1e-4f);  // clamp(0.815 + 0.25) = 1
     EXPECT_NEAR(early.grain, 0.1f + 0.125f * (1.0f - 0.017037f), 1e-4f);
     EXPECT_EQ(early.stretch, 0.0f);
     const float pushed[4] = {0, 1, 1, 1};
@@ -342,7 +343,7 @@ TEST(ShowFrames, GentleSoftensTheBurstsAndNothingElse)
         float t = k / 64.0f;
         ShowFrame normal = showFrame(t, s), gentle = showFrame(t, s, true);
         bool burst = showGlowGain(t, normal.flash, SILENT) > 0.2f;
-        bool slideFlash = t < 34.25f && showSlideShowMode(t + 0.02f * (s[2] + s[0] + s[3])) == SLIDES_FLASH;
+        bool slideFlash = t < CUE_FINALE && showSlideShowMode(t + 0.02f * (s[2] + s[0] + s[3])) == SLIDES_FLASH;
         bool equal = memcmp(&normal, &gentle, sizeof normal) == 0;
         EXPECT_EQ(equal, !burst && !slideFlash) << "t = " << t;
         same += equal;
