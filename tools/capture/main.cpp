@@ -9,10 +9,12 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "flashes/flash_limiter.h"
 #include "render/screen_quads.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
 #include "show/sections.h"
+#include "tools/capture/flash_report.h"
 #include "tools/capture/options.h"
 #include "tools/capture/out_file.h"
 #include "tools/capture/png_writer.h"
@@ -53,6 +55,9 @@ static double msToPatterns(double ms)
     return vortMsToPatterns(ms, VORT_MUSIC_BPM);
 }
 
+// The status of a run whose flash report has a failing frame.
+constexpr int CAPTURE_FLASHES_FAIL = 3;
+
 // The video being written, for the ways out that do not come back to main: a fatal error of the
 // engine ends the process through exit(), an interruption through the frame loop.
 static VideoOutput video;
@@ -81,6 +86,7 @@ static void startEngine(const CaptureOptions &options)
     vortFullscreen = 0;
     vortAntiAlias = options.antiAlias;
     vortReferenceDrawing = options.reference;
+    vortChooseGentle(options.gentle);
     vortAspect = captureAspect(options.aspect);
     vortLetterbox = captureLetterbox(options.aspect);
     vortOpenDisplay();
@@ -369,7 +375,7 @@ static bool prepareOutputs(CaptureOptions *options, std::string *error)
             return false;
         atexit(abandonAtExit);
     }
-    for (std::string *path : {&options->sheetPath, &options->timingsPath})
+    for (std::string *path : {&options->sheetPath, &options->timingsPath, &options->flashesPath})
         if (!path->empty() && !resolveOutFile(path, error))
             return false;
     return true;
@@ -416,9 +422,21 @@ struct CaptureRun {
     Progress progress;
     SectionTimes sections;
     FrameTimes times;
+    FlashReport flashes;  // with --flashes: every frame measured
     long drawn = 0, read = 0;
     bool flowing = true;  // every frame read back was taken by its receiver
 };
+
+// The frame just drawn, as the viewer would see it, into the flash report: measured at the time
+// the clock shows for it, as the gentle limiter measures it.
+static void measureFlashes(FlashReport *report, const Frame &frame)
+{
+    static FlashPixels pixels;
+    static FlashPicture picture;
+    vortReadPicture(&pixels);
+    vortMakeFlashPicture(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4, FLASH_BGRA, &picture);
+    reportFlashFrame(report, picture, frame.patterns, vortTicks() / 1000.0, frame.kept);
+}
 
 // One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
 static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
@@ -434,6 +452,8 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
     drawFrame(frame, options.spectrum);
     if (timing && frame.kept)
         finishFrameTime(&run->times, frame.patterns);
+    if (!run->flashes.path.empty())
+        measureFlashes(&run->flashes, frame);
     if (plan.writing && frame.kept) {
         run->flowing = readFrame(&run->readback, frame.path);
         run->read++;
@@ -457,6 +477,8 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
         startProgress(&run->progress, (long)plan->frames.size());
     }
     run->times.path = options.timingsPath;
+    if (!options.flashesPath.empty())
+        startFlashReport(&run->flashes, options.flashesPath, options.fps);
     glFinish();  // the loading's drawing is not the frames'
     for (const Frame &frame : plan->frames) {
         if (interruption) {
@@ -488,6 +510,8 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     }
     if (!run->times.path.empty() && !writeFrameTimes(run->times, plan->end, &error))
         failCapture(error);
+    if (!run->flashes.path.empty() && !writeFlashReport(run->flashes, &error))
+        failCapture(error);
     if (plan->writing) {
         std::string where = plan->sheeting              ? plan->sheet.path
                             : options.outVideo.empty() ? options.outDir
@@ -498,6 +522,8 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     vortCloseWindow();
     if (options.bench)
         printBench(run->sections, plan->end);
+    if (!run->flashes.path.empty())
+        fputs(flashSummary(run->flashes).c_str(), stdout);
 }
 
 int main(int argc, char **argv)
@@ -523,5 +549,5 @@ int main(int argc, char **argv)
     CaptureRun run;
     runCapture(options, &plan, &run);
     reportCapture(options, &plan, &run);
-    return 0;
+    return run.flashes.failing ? CAPTURE_FLASHES_FAIL : 0;
 }

@@ -1,6 +1,7 @@
 // Resolution of output file paths against the folder vort-capture was started in.
 #include "tools/capture/out_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -61,4 +62,15 @@ bool makeOutFolder(std::string *dir, std::string *reason)
 std::string absolutePath(const std::string &path)
 {
     return fs::absolute(fs::u8path(path)).u8string();
+}
+
+bool writeTextFile(const std::string &path, const std::string &text, std::string *error)
+{
+    FILE *file = fopen(path.c_str(), "w");
+    bool ok = file && fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file && fclose(file) != 0)
+        ok = false;
+    if (!ok)
+        *error = "cannot write " + path;
+    return ok;
 }

@@ -23,3 +23,6 @@ bool makeOutFolder(std::string *dir, std::string *reason);
 
 // The path made absolute against the current folder, as written otherwise.
 std::string absolutePath(const std::string &path);
+
+// Writes text to path, whole; false with "cannot write <path>" in error when it cannot.
+bool writeTextFile(const std::string &path, const std::string &text, std::string *error);
