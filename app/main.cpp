@@ -1,9 +1,11 @@
 // Entry point of the show: the command line, then the whole life cycle.
+#include "app/console.h"
 #include "app/option_table.h"
 #include "app/options.h"
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
 #include "app/startup.h"
+#include "flashes/flash_limiter.h"
 #include "show/life_cycle.h"
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 // needs a display: a refused option says so (status 2) on any machine.
 int main(int argc, char **argv)
 {
+    vortAttachConsole();
     VortOptions options;
     std::string error;
     if (!vortParseOptions(argc, argv, &options, &error)) {
@@ -23,6 +26,9 @@ int main(int argc, char **argv)
         fputs(vortUsage(), stdout);
         return 0;
     }
+    vortChooseGentle(options.gentle);
+    if (!vortGentle)
+        fputs("this show contains flashing lights; --gentle reduces them\n", stderr);
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     if (!vortPositionsInMusic(options, &error)) {
         fputs(vortRefusal("vort", error).c_str(), stderr);

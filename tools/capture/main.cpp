@@ -2,6 +2,7 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
+#include "app/interrupts.h"
 #include "app/option_table.h"
 #include "app/run_tree.h"
 #include "app/startup.h"
@@ -9,11 +10,13 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "flashes/flash_limiter.h"
 #include "render/screen_quads.h"
 #include "render/view.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
 #include "show/sections.h"
+#include "tools/capture/flash_report.h"
 #include "tools/capture/options.h"
 #include "tools/capture/out_file.h"
 #include "tools/capture/png_writer.h"
@@ -54,6 +57,9 @@ static double msToPatterns(double ms)
     return vortMsToPatterns(ms, VORT_MUSIC_BPM);
 }
 
+// The status of a run whose flash report has a failing frame.
+constexpr int CAPTURE_FLASHES_FAIL = 3;
+
 // The video being written, for the ways out that do not come back to main: a fatal error of the
 // engine ends the process through exit(), an interruption through the frame loop.
 static VideoOutput video;
@@ -70,21 +76,9 @@ static void interrupt(int signal)
     interruption = signal;
 }
 
-// Installed before the engine starts, so SDL keeps them instead of turning the signals into quit
-// events that nothing here reads. A signal the caller ignores (nohup, a background job of a shell)
-// stays ignored.
-static void catchInterruptions()
-{
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        if (signal(sig, interrupt) == SIG_IGN)
-            signal(sig, SIG_IGN);
-}
-
 // Everything the show needs before its first frame, with the clock and display made virtual.
 static void startEngine(const CaptureOptions &options)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     vortMessageSink = stderrSink;
     vortFatalStatus = 1;
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
@@ -94,6 +88,7 @@ static void startEngine(const CaptureOptions &options)
     vortFullscreen = 0;
     vortAntiAlias = options.antiAlias;
     vortReferenceDrawing = options.reference;
+    vortChooseGentle(options.gentle);
     vortAspect = captureAspect(options.aspect);
     vortLetterbox = captureLetterbox(options.aspect);
     vortOpenDisplay();
@@ -257,14 +252,11 @@ static void drawFrame(const Frame &frame, bool spectrum)
 // path; false with the system's reason when it cannot.
 static bool prepareOutDir(std::string *dir, std::string *error)
 {
-    char *absolute = nullptr;
-    if ((mkdir(dir->c_str(), 0777) != 0 && errno != EEXIST) || !(absolute = realpath(dir->c_str(), nullptr))) {
-        *error = "cannot create the folder " + *dir + ": " + strerror(errno);
-        return false;
-    }
-    *dir = absolute;
-    free(absolute);
-    return true;
+    std::string reason;
+    if (makeOutFolder(dir, &reason))
+        return true;
+    *error = "cannot create the folder " + *dir + ": " + reason;
+    return false;
 }
 
 // Ends a capture that cannot go on: the message, no half-written video, a non-zero status.
@@ -375,17 +367,6 @@ static void startSheetCapture(ContactSheet *sheet, const CaptureOptions &options
     failCapture("interrupted; " + what, 128 + interruption);
 }
 
-// A folder path that still names the same folder once the engine has entered its own.
-static std::string absolutePath(const std::string &path)
-{
-    if (path[0] == '/')
-        return path;
-    char *cwd = getcwd(nullptr, 0);
-    std::string absolute = cwd ? std::string(cwd) + "/" + path : path;
-    free(cwd);
-    return absolute;
-}
-
 // The output paths checked and resolved before the engine starts, so a bad one costs no loading;
 // false with the reason.
 static bool prepareOutputs(CaptureOptions *options, std::string *error)
@@ -397,7 +378,7 @@ static bool prepareOutputs(CaptureOptions *options, std::string *error)
             return false;
         atexit(abandonAtExit);
     }
-    for (std::string *path : {&options->sheetPath, &options->timingsPath})
+    for (std::string *path : {&options->sheetPath, &options->timingsPath, &options->flashesPath})
         if (!path->empty() && !resolveOutFile(path, error))
             return false;
     return true;
@@ -444,6 +425,7 @@ struct CaptureRun {
     Progress progress;
     SectionTimes sections;
     FrameTimes times;
+    FlashReport flashes;  // with --flashes: every frame measured
     long drawn = 0, read = 0;
     bool flowing = true;  // every frame read back was taken by its receiver
     // The preroll's share: its frames and their time, taken between finishes of the renderer
@@ -454,11 +436,14 @@ struct CaptureRun {
 };
 
 // Called before each frame: opens or closes a stretch of preroll frames, whose pictures nobody
-// sees, and draws them into one-pixel viewports unless asked to draw them in full.
+// sees, and draws them into one-pixel viewports unless asked to draw them in full. The flash
+// measure and the gentle limiter look at every picture, the preroll's included, so with either
+// the preroll is drawn in full.
 static void enterPreroll(const CaptureOptions &options, bool preroll, CaptureRun *run)
 {
     bool inside = run->prerollSince >= 0.0;
-    vortTinyViewports = preroll && !options.drawPreroll;
+    bool looked = options.drawPreroll || !options.flashesPath.empty() || vortGentle;
+    vortTinyViewports = preroll && !looked;
     if (preroll)
         run->prerollFrames++;
     if (preroll == inside)
@@ -484,6 +469,17 @@ static std::string prerollShare(const CaptureRun &run, double seconds)
     return text;
 }
 
+// The frame just drawn, as the viewer would see it, into the flash report: measured at the time
+// the clock shows for it, as the gentle limiter measures it.
+static void measureFlashes(FlashReport *report, const Frame &frame)
+{
+    static FlashPixels pixels;
+    static FlashPicture picture;
+    vortReadPicture(&pixels);
+    vortMakeFlashPicture(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4, FLASH_BGRA, &picture);
+    reportFlashFrame(report, picture, frame.patterns, vortTicks() / 1000.0, frame.kept);
+}
+
 // One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
 static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
 {
@@ -499,6 +495,8 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
     drawFrame(frame, options.spectrum);
     if (timing && frame.kept)
         finishFrameTime(&run->times, frame.patterns);
+    if (!run->flashes.path.empty())
+        measureFlashes(&run->flashes, frame);
     if (plan.writing && frame.kept) {
         run->flowing = readFrame(&run->readback, frame.path);
         run->read++;
@@ -532,6 +530,8 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
         startProgress(&run->progress, (long)plan->frames.size(), shorterRun(options, *plan));
     }
     run->times.path = options.timingsPath;
+    if (!options.flashesPath.empty())
+        startFlashReport(&run->flashes, options.flashesPath, options.fps);
     glFinish();  // the loading's drawing is not the frames'
     for (const Frame &frame : plan->frames) {
         if (interruption) {
@@ -564,6 +564,8 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     }
     if (!run->times.path.empty() && !writeFrameTimes(run->times, plan->end, &error))
         failCapture(error);
+    if (!run->flashes.path.empty() && !writeFlashReport(run->flashes, &error))
+        failCapture(error);
     if (plan->writing) {
         std::string where = plan->sheeting              ? plan->sheet.path
                             : options.outVideo.empty() ? options.outDir
@@ -576,6 +578,8 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     vortCloseWindow();
     if (options.bench)
         printBench(run->sections, plan->end);
+    if (!run->flashes.path.empty())
+        fputs(flashSummary(run->flashes).c_str(), stdout);
 }
 
 int main(int argc, char **argv)
@@ -590,7 +594,7 @@ int main(int argc, char **argv)
         fputs(captureUsage(), stdout);
         return 0;
     }
-    catchInterruptions();
+    vortCatchInterrupts(interrupt);
     if (!prepareOutputs(&options, &error)) {
         fputs(vortRefusal("vort-capture", error).c_str(), stderr);
         return 2;
@@ -601,5 +605,5 @@ int main(int argc, char **argv)
     CaptureRun run;
     runCapture(options, &plan, &run);
     reportCapture(options, &plan, &run);
-    return 0;
+    return run.flashes.failing ? CAPTURE_FLASHES_FAIL : 0;
 }
