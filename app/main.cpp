@@ -26,14 +26,14 @@ int main(int argc, char **argv)
         fputs(vortUsage(), stdout);
         return 0;
     }
-    vortChooseGentle(options.gentle);
-    if (!vortGentle)
-        fputs("this show contains flashing lights; --gentle reduces them\n", stderr);
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     if (!vortPositionsInMusic(options, &error)) {
         fputs(vortRefusal("vort", error).c_str(), stderr);
         return 2;
     }
+    vortChooseGentle(options.gentle);
+    if (!vortGentle)
+        fputs("this show contains flashing lights; --gentle reduces them\n", stderr);
     vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
     return vortRunShow(options);
 }
