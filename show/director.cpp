@@ -8,6 +8,7 @@
 #include "effects/glow.h"
 #include "render/caps.h"
 #include "render/numeric.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/screen_quads.h"
@@ -170,7 +171,8 @@ void drawShowFrame()
     drawRecords(frame.overGrain);
 
     drawScreenPasses(target, t, frame.stretch);
-    vortGlowBlur(glowChain, 0, 2.0f, 5, frame.glowColour);
+    // The blur's radius is in texels of each level: at a smaller scale, as many fewer.
+    vortGlowBlur(glowChain, 0, 2.0f * vortPictureScale, 5, frame.glowColour);
     vortSetRenderTarget(nullptr);
     vortGlowAdd(glowChain, 1.0f, frame.glowLevel, 0);
     drawRecords(frame.overGlow);
