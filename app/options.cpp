@@ -2,26 +2,11 @@
 // spellings are the ones vort-capture takes (app/mode_options.h).
 #include "app/options.h"
 
+#include "app/option_table.h"
 #include "app/run_tree.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-const char *vortUsage()
-{
-    return "usage: vort [--windowed WxH [--aspect 4:3|16:10|16:9] [--antialias]]\n"
-           "            [--from A] [--loop A:B] [--watch] [--hud] [--data DIR] [--glsl DIR] [--help]\n"
-           "With no options the setup dialog opens and the whole show runs.\n"
-           "  --windowed WxH  no dialog: a window of W x H pixels (aspect 16:9 unless --aspect)\n"
-           "  --from A        start the music at pattern A\n"
-           "  --loop A:B      go back to pattern A whenever the position reaches B\n"
-           "  --watch         reload glsl/ sources and data/ pictures when they change on disk\n"
-           "  --hud           show the position overlay from the start (F1 toggles it)\n"
-           "  --data DIR      read data/ files from DIR where it holds them\n"
-           "  --glsl DIR      read glsl/ files from DIR where it holds them\n"
-           "Times are in patterns of 16 beats. Keys: Escape ends, Pause freezes, Page Up/Down\n"
-           "jump a pattern (a 1/256 step when frozen), Home goes to the start, F1 the overlay.\n";
-}
 
 // A whole string read as one finite, non-negative number of patterns.
 static bool parsePatterns(const char *text, double *value)
@@ -48,38 +33,76 @@ static bool parseLoop(const char *text, VortOptions *options, std::string *error
     return true;
 }
 
-// Applies one option that takes a value.
-static bool applyValue(const std::string &name, const char *value, VortOptions *options, std::string *error)
+// The options, in the order the usage text lists them.
+static const OptionRow<VortOptions> rows[] = {
+    {"--windowed", "WxH", "no dialog: a window of W x H pixels (aspect 16:9 unless --aspect)",
+     [](const char *value, VortOptions *o, std::string *error) {
+         o->windowed = vortParseModeText(value, &o->width, &o->height);
+         if (!o->windowed)
+             *error = vortModeRefusal("--windowed", value);
+         return o->windowed;
+     }},
+    {"--aspect", "R", "with --windowed, the monitor aspect: 4:3, 16:10 or 16:9",
+     [](const char *value, VortOptions *o, std::string *error) {
+         o->aspect = vortParseAspectName(value);
+         o->aspectGiven = true;
+         if (o->aspect < 0)
+             *error = vortAspectRefusal(value);
+         return o->aspect >= 0;
+     }},
+    {"--antialias", nullptr, "with --windowed, draw with 4 samples per pixel",
+     [](const char *, VortOptions *o, std::string *) { return o->antiAlias = true; }},
+    {"--from", "A", "start the music at pattern A",
+     [](const char *value, VortOptions *o, std::string *error) {
+         o->fromGiven = parsePatterns(value, &o->from);
+         if (!o->fromGiven)
+             *error = std::string("--from needs a position in patterns, not ") + value;
+         return o->fromGiven;
+     }},
+    {"--loop", "A:B", "go back to pattern A whenever the position reaches B", parseLoop},
+    {"--watch", nullptr, "reload glsl/ sources and data/ pictures when they change on disk",
+     [](const char *, VortOptions *o, std::string *) { return o->watch = true; }},
+    {"--hud", nullptr, "show the position overlay from the start (F1 toggles it)",
+     [](const char *, VortOptions *o, std::string *) { return o->hud = true; }},
+    {"--data", "DIR", "read data/ files from DIR where it holds them",
+     [](const char *value, VortOptions *o, std::string *error) {
+         o->dataFolder = value;
+         return vortCheckFolderOption("--data", value, error);
+     }},
+    {"--glsl", "DIR", "read glsl/ files from DIR where it holds them",
+     [](const char *value, VortOptions *o, std::string *error) {
+         o->glslFolder = value;
+         return vortCheckFolderOption("--glsl", value, error);
+     }},
+    {"--scale", "auto|S", "picture scale: auto follows the frame rate, S from 0.25 to 1 fixes it (auto)",
+     [](const char *value, VortOptions *o, std::string *error) {
+         return vortParseScale("--scale", value, &o->scale, error);
+     }},
+    {"--target-fps", "N", "frame rate the automatic scale aims at (30)",
+     [](const char *value, VortOptions *o, std::string *error) {
+         return vortParseTargetFps("--target-fps", value, &o->scale, error);
+     }},
+    {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
+     [](const char *, VortOptions *o, std::string *) { return o->stats = true; }},
+    {"--help", nullptr, "print this text", [](const char *, VortOptions *o, std::string *) { return o->help = true; }},
+};
+
+const OptionTable<VortOptions> vortOptionTable = {rows, sizeof rows / sizeof rows[0]};
+
+const char *vortUsage()
 {
-    if (name == "--windowed") {
-        options->windowed = vortParseModeText(value, &options->width, &options->height);
-        if (!options->windowed)
-            *error = vortModeRefusal("--windowed", value);
-        return options->windowed;
-    }
-    if (name == "--aspect") {
-        options->aspect = vortParseAspectName(value);
-        if (options->aspect < 0)
-            *error = vortAspectRefusal(value);
-        return options->aspect >= 0;
-    }
-    if (name == "--data" || name == "--glsl") {
-        (name == "--data" ? options->dataFolder : options->glslFolder) = value;
-        return vortCheckFolderOption(name.c_str(), value, error);
-    }
-    if (name == "--from") {
-        options->fromGiven = parsePatterns(value, &options->from);
-        if (!options->fromGiven)
-            *error = std::string("--from needs a position in patterns, not ") + value;
-        return options->fromGiven;
-    }
-    return parseLoop(value, options, error);
+    static const std::string usage = vortOptionUsage(
+        OptionText{"vort", "With no options the setup dialog opens and the whole show runs.",
+                   "Times are in patterns of 16 beats. Keys: Escape ends, Pause freezes, Page Up/Down\n"
+                   "jump a pattern (a 1/256 step when frozen), Home goes to the start, F1 the overlay.\n"},
+        vortOptionTable);
+    return usage.c_str();
 }
 
 // Options that make sense only together.
-static bool checkCombination(const VortOptions &options, std::string *error, bool aspectGiven)
+static bool checkCombination(const VortOptions &options, std::string *error)
 {
-    if ((aspectGiven || options.antiAlias) && !options.windowed) {
+    if ((options.aspectGiven || options.antiAlias) && !options.windowed) {
         *error = "--aspect and --antialias go with --windowed; without it the setup dialog chooses";
         return false;
     }
@@ -95,30 +118,7 @@ static bool checkCombination(const VortOptions &options, std::string *error, boo
 
 bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *error)
 {
-    bool aspectGiven = false;
-    for (int i = 1; i < argc; i++) {
-        std::string name = argv[i];
-        bool *flag = name == "--help"        ? &options->help
-                   : name == "--antialias" ? &options->antiAlias
-                   : name == "--watch"     ? &options->watch
-                   : name == "--hud"       ? &options->hud
-                                           : nullptr;
-        if (flag) {
-            *flag = true;
-            continue;
-        }
-        if (name != "--windowed" && name != "--aspect" && name != "--from" && name != "--loop" && name != "--data" &&
-            name != "--glsl") {
-            *error = "unknown option " + name;
-            return false;
-        }
-        if (i + 1 >= argc) {
-            *error = "missing value for " + name;
-            return false;
-        }
-        if (!applyValue(name, argv[++i], options, error))
-            return false;
-        aspectGiven = aspectGiven || name == "--aspect";
-    }
-    return checkCombination(*options, error, aspectGiven);
+    // The environment's scale settings first, so that the command line overrides them.
+    return vortScaleFromEnvironment(&options->scale, error) &&
+           vortApplyOptions(vortOptionTable, argc, argv, options, error) && checkCombination(*options, error);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/mode_options.h"
+#include "app/option_table.h"
 #include "app/scale_control.h"
 
 #include <string>
@@ -14,6 +15,7 @@ struct VortOptions {
     int width = 0;
     int height = 0;
     int aspect = VORT_ASPECT_WIDE;
+    bool aspectGiven = false;
     bool antiAlias = false;
     bool fromGiven = false;     // --from A: the music starts at pattern A
     double from = 0.0;
@@ -34,3 +36,8 @@ bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *
 
 // The usage text, printed by --help and after a refused command line.
 const char *vortUsage();
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The rows the parser and the usage text come from, declared for the test that checks them
+// against each other and against the manual page.
+extern const OptionTable<VortOptions> vortOptionTable;

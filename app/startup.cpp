@@ -91,7 +91,7 @@ bool vortPositionsInMusic(const VortOptions &options, std::string *error)
         return true;
     double length = vortMusicLength(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM);
     // The clock counts whole milliseconds: a position within one of the end is the end.
-    double end = length + 1.0 / 1000.0 / 60.0 * VORT_MUSIC_BPM / 16.0;
+    double end = length + vortMsToPatterns(1.0, VORT_MUSIC_BPM);
     char text[200];
     if (length <= 0.0)
         return true;

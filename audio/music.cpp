@@ -88,7 +88,7 @@ double vortMusicLength(const char *path, float bpm)
     std::vector<int16_t> pcm;
     if (data.empty() || !vortDecodeMp3(data.data(), data.size(), VORT_MUSIC_RATE, &pcm))
         return 0.0;
-    return pcm.size() / 2.0 / VORT_MUSIC_RATE / 60.0 * bpm / 16.0;
+    return vortMsToPatterns(pcm.size() / 2.0 / VORT_MUSIC_RATE * 1000.0, bpm);
 }
 
 void vortMusicPlay(const char *path, float bpm, int loop)
@@ -106,9 +106,10 @@ void vortMusicPlay(const char *path, float bpm, int loop)
     vortSpectrumUpdate();
 }
 
+// The stream position of a clock position, truncated to whole milliseconds.
 static int patternsToMs(float position)
 {
-    return (int)(16.0 * position / vortBpm * 60000.0);
+    return (int)vortPatternsToMs(position, vortBpm);
 }
 
 static bool outsideLoop(float position)
@@ -123,7 +124,7 @@ float vortMusicTime()
         if (!vortMusicStream)
             return 0.0f;
         double ms = vortStreamGetTime(vortMusicStream);
-        float position = (float)(ms / 60000.0 * vortBpm * 0.0625);
+        float position = (float)vortMsToPatterns(ms, vortBpm);
         if (!outsideLoop(position))
             return position;
         vortMusicSeek(vortMusicLoopStart);

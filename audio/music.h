@@ -6,6 +6,17 @@
 
 struct SoundStream;
 
+// The show's time unit is the pattern, 16 beats at bpm beats per minute; these are its one
+// conversion to and from milliseconds of the track, for the clock, seeks and range checks alike.
+inline double vortPatternsToMs(double patterns, double bpm)
+{
+    return patterns * 16.0 / bpm * 60000.0;
+}
+inline double vortMsToPatterns(double ms, double bpm)
+{
+    return ms / 60000.0 * bpm / 16.0;
+}
+
 extern float vortBpm;
 // The frozen position in patterns; 0 means the clock is live.
 extern float vortFreezeTime;

@@ -32,11 +32,6 @@ static_assert(FIRE_PARTICLE_FLAGS == 0x3A, "the fire's particle flags");
 constexpr float FIRE_SIZE_SCALE = 0.09375f;
 constexpr float FIRE_COLOUR_SCALE = 0.2f;
 
-static float clamp01(float x)
-{
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-}
-
 void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters)
 {
     FireParticle &p = vortFireParticles[i];
@@ -92,7 +87,7 @@ static void move(FireParticle &p, float dt, float gravity, float wind[3])
     if (smoke || p.position[1] > VORT_FIRE_GROUND)
         return;
     p.position[1] = VORT_FIRE_GROUND;
-    p.velocity[0] *= 1.0f - clamp01(0.25f * dt / (p.position[0] - x0 + 0.001f));
+    p.velocity[0] *= 1.0f - vortClamp01(0.25f * dt / (p.position[0] - x0 + 0.001f));
     p.velocity[2] = -80.0f;
     for (int k = 0; k < 3; k++)
         wind[k] *= 0.1f;
@@ -101,8 +96,8 @@ static void move(FireParticle &p, float dt, float gravity, float wind[3])
 // Size, colour and sprite row of a flame of life L and base size s.
 static void shadeFlame(int i, const FireParticle &p, float L, float s, float *colour)
 {
-    float col[3] = {1.0f - 0.4f * L * L, 0.1f + 0.4f * p.drag * clamp01(1.0f - 2.0f * L),
-                    0.125f - 0.075f * clamp01(3.0f * L * L)};
+    float col[3] = {1.0f - 0.4f * L * L, 0.1f + 0.4f * p.drag * vortClamp01(1.0f - 2.0f * L),
+                    0.125f - 0.075f * vortClamp01(3.0f * L * L)};
     if (p.weight > 0.9f) {
         col[0] = 2.5f * col[0] * (1.0f - 0.75f * vortEase(5.0f * L)) + 0.15f;
         col[1] = 1.5f * col[1] * (1.0f - 0.75f * vortEase(10.0f * L)) + 0.1f;
@@ -136,7 +131,7 @@ static void shadeSmoke(int i, float L, float s, float *colour)
     for (int k = 0; k < 3; k++)
         colour[k] = grey + L;
     vortFireRows[i] = i % 4;
-    vortFireSizes[i] = s + 2.0f * L * clamp01(9.0f - 10.0f * L);
+    vortFireSizes[i] = s + 2.0f * L * vortClamp01(9.0f - 10.0f * L);
 }
 
 void vortStepFireParticle(int i, float dt, float gravity, const float windIn[3])
@@ -147,20 +142,20 @@ void vortStepFireParticle(int i, float dt, float gravity, const float windIn[3])
     float wind[3] = {windIn[0], windIn[1], windIn[2]};
     move(p, dt, gravity, wind);
 
-    p.life += p.rate * dt * (1.4f - 0.5f * clamp01(p.drag));
+    p.life += p.rate * dt * (1.4f - 0.5f * vortClamp01(p.drag));
     const float L = p.life;
     vortFireFades[i] = L;
 
-    const float push = p.kind == VORT_FIRE_FLAME ? dt * L * p.weight * clamp01(1.0f - p.drag) : dt * L * (1.0f - p.drag);
+    const float push = p.kind == VORT_FIRE_FLAME ? dt * L * p.weight * vortClamp01(1.0f - p.drag) : dt * L * (1.0f - p.drag);
     for (int k = 0; k < 3; k++)
         p.position[k] += wind[k] * push;
 
     float *colour = vortFireColours + 3 * i;
     if (p.kind == VORT_FIRE_FLAME) {
-        shadeFlame(i, p, L, p.drag * clamp01(9.0f - 10.0f * L), colour);
+        shadeFlame(i, p, L, p.drag * vortClamp01(9.0f - 10.0f * L), colour);
     } else {
         float s = p.kind == VORT_FIRE_BURST ? 2.0f * p.drag * vortEase(9.0f - 10.0f * L) * vortEase(4.0f * L - 0.1f)
-                                            : p.drag * clamp01(9.0f - 10.0f * L);
+                                            : p.drag * vortClamp01(9.0f - 10.0f * L);
         shadeSmoke(i, L, s, colour);
     }
 }

@@ -17,8 +17,7 @@ constexpr int TABLE_SIZE = 4096;
 constexpr int BATCH = 128;
 constexpr int LINKS = 256;
 constexpr int LARGEST_GROUP = 512;
-constexpr float TWO_PI = 6.28318530717958647692f;
-constexpr float PI = 3.14159265358979323846f;
+constexpr float TWO_PI = 2.0f * VORT_PI;
 // The blast throws the boxes away from this point.
 constexpr float BLAST_CENTRE[3] = {3.0f, 0.0f, 5.0f};
 // Downward pull on a flying box: height falls by GRAVITY * s^2.
@@ -59,13 +58,13 @@ void trackPath(float t, int i, float *y, float *z)
     if (u < 4.0f) {
         *y = 0.5f;
         *z = u - 2.0f;
-    } else if (u < 4.0f + PI) {
+    } else if (u < 4.0f + VORT_PI) {
         float a = (u - 4.0f) / TWO_PI;
         *y = 0.5f * vortSinTable(a + 0.25f);
         *z = 2.0f + 0.5f * vortSinTable(a);
-    } else if (u < 8.0f + PI) {
+    } else if (u < 8.0f + VORT_PI) {
         *y = -0.5f;
-        *z = 2.0f - (u - 4.0f - PI);
+        *z = 2.0f - (u - 4.0f - VORT_PI);
     } else {
         float a = (u - 8.0f - TWO_PI) / TWO_PI;
         *y = 0.5f * vortSinTable(a + 0.25f);

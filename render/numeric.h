@@ -1,8 +1,16 @@
-// The engine's shared numeric helpers: one linear congruential generator, a cosine ease, a
-// 16-unit periodic gate and a table sine. Pure; no GL.
+// The engine's shared numeric helpers: pi, a clamp to 0..1, one linear congruential generator, a
+// cosine ease, a 16-unit periodic gate and a table sine. Pure; no GL.
 #pragma once
 
 #include <cstdint>
+
+constexpr float VORT_PI = 3.14159265358979f;
+
+// x held to 0..1 (a NaN passes through).
+inline float vortClamp01(float x)
+{
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
 
 // Generator state; 0 at start. Scenes assign it to replay a fixed sequence.
 extern uint32_t vortRandSeed;

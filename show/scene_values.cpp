@@ -9,13 +9,6 @@
 
 const float sceneSkyColour[4] = {0.390625f, 0.4609375f, 0.5078125f, 1.0f};
 
-static const float PI = 3.14159265358979f;
-
-static float clamp01(float x)
-{
-    return std::min(1.0f, std::max(0.0f, x));
-}
-
 static void set3(float *v, float x, float y, float z)
 {
     v[0] = x;
@@ -99,9 +92,9 @@ void sceneMusicOffsets(const float *s, float a[3], float b[3])
 // C1 to C8 before their adjustments.
 static void tankBaseCameras(float ta, const float *s, Camera cameras[8])
 {
-    float p = PI * ta;
+    float p = VORT_PI * ta;
     float lift = 1.5f * vortEase(std::sin(2.0f * p));
-    float shake = std::sin(PI * vortEase(0.6f * s[1])) - std::sin(PI * vortEase(0.7f * s[0]));
+    float shake = std::sin(VORT_PI * vortEase(0.6f * s[1])) - std::sin(VORT_PI * vortEase(0.7f * s[0]));
     const struct {
         float eye[3], target[3], fov, roll;
     } table[8] = {
@@ -114,7 +107,7 @@ static void tankBaseCameras(float ta, const float *s, Camera cameras[8])
           std::sin(1.25f * p) * (0.25f * std::cos(1.3f * p) + 4.0f)},
          {-1.0f, 1.5f, 1.0f}, 80.0f, 0.0f},
         {{1.5f, 0.5f, -2.0f - 0.1f * std::cos(1.1f * p)}, {1.5f, 0.5f, 2.0f}, 70.0f,
-         360.0f * clamp01(0.25f * (ta - 4.0f))},
+         360.0f * vortClamp01(0.25f * (ta - 4.0f))},
         {{0.0f, 2.0f, -3.0f}, {0.0f, 2.0f, 0.0f}, 60.0f, 0.0f},
         {{3.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, 50.0f, 2.0f * shake},
         {{4.0f, 1.5f, -2.0f}, {1.0f, 2.5f, 6.0f}, 70.0f, 0.12f * shake},
@@ -181,7 +174,7 @@ void tankViewCameras(float ta, float flash, const float *s, Camera cameras[8], f
             c->eye[2] -= 5.0f * q;
         }
         if (ta > 12.0f && main && calm && !last)
-            c->roll += 5.0f * (0.5f * std::sin(4.0f * PI * ta) + 0.75f * std::cos(0.3f * s[1]));
+            c->roll += 5.0f * (0.5f * std::sin(4.0f * VORT_PI * ta) + 0.75f * std::cos(0.3f * s[1]));
         if (ta > 14.0f && s[2] > 0.65f && calm && !last)
             c->roll -= s[2] - 0.65f;
         if (jump) {
@@ -231,7 +224,7 @@ float tankTrackTime(float ta, float flash)
 float tankBlastTime(float ta)
 {
     if (ta < 12.0f) {
-        float v = clamp01(ta / 11.9f);
+        float v = vortClamp01(ta / 11.9f);
         return 1.5f * (1.0f - v * v * v * v);
     }
     if (ta < 34.5f)
@@ -286,7 +279,7 @@ int tankFlares(float ta, float flash, float positions[TANK_FLARES][3], float rot
         colours[i][2] = 0.5f * dim;
         colours[i][3] = 1.0f;
     }
-    *u = ta > 34.5f ? clamp01(1.0f - (ta - 34.5f)) : flash;
+    *u = ta > 34.5f ? vortClamp01(1.0f - (ta - 34.5f)) : flash;
     return 1;
 }
 
@@ -306,7 +299,7 @@ TankFire tankFireEmitters(float ta, float flash)
             set3(pos, 0.0f, 2.9f + 80.0f * d - 40.0f * d * d, 4.75f + 240.0f * d);
         } else {
             set3(pos, 1.6f - 3.2f * (float)(e % 2), 0.5f + 0.45f * std::cos(2.3f * fe),
-                 2.8f * std::cos(3.325f * PI * fe) - 0.15f);
+                 2.8f * std::cos(3.325f * VORT_PI * fe) - 0.15f);
         }
         set3(vel, 10.0f * std::sin(0.34f * fe + ta), 30.0f * (0.5f + 0.5f * std::sin(3.7f * fe + ta)) + 4.0f + 2.0f * v,
              10.0f * std::cos(0.63f * fe + ta));
@@ -321,7 +314,7 @@ TankFire tankFireEmitters(float ta, float flash)
         float w = 20.0f * (pos[1] - 0.5f) + (1.0f - b) * vel[2] + (10.0f * v + 7.0f) * b * (0.5f - r3);
         set3(vel, x * scale, y * scale, w * scale);
     }
-    fire.windZ = 600.0f * std::sin(PI * fl) - 400.0f * z;
+    fire.windZ = 600.0f * std::sin(VORT_PI * fl) - 400.0f * z;
     return fire;
 }
 
@@ -352,7 +345,7 @@ void helicopterChaseCameras(float ta, float flash, const float *s, Camera camera
     };
     float a[3], b[3];
     sceneMusicOffsets(s, a, b);
-    float g = std::sin(4.0f * PI * ta) + 2.0f;
+    float g = std::sin(4.0f * VORT_PI * ta) + 2.0f;
     float zoom = 15.0f * vortPulse16(3.5832f * ta) + 5.0f * vortPulse16(9.4128f * ta);
     for (int i = 0; i < 3; i++) {
         Camera *c = &cameras[i];

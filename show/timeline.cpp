@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-static const float PI = 3.14159265358979f;
-
 float showFold(float x)
 {
     return x <= 1.0f ? x : 2.0f - x;
@@ -55,9 +53,9 @@ float showStretch(const float *s)
 
 float showPump(float t, float flash, const float *s)
 {
-    float w = t < 16.0f ? 2.0f * vortEase(6.0f * sinf(4.0f * PI * t) - 5.0f)
-                        : 2.0f * vortEase(6.0f * sinf(8.0f * PI * t) - 3.0f);
-    float p = (1.0f - flash) * (w + 0.1f * sinf(16.0f * PI * t)) * s[0];
+    float w = t < 16.0f ? 2.0f * vortEase(6.0f * sinf(4.0f * VORT_PI * t) - 5.0f)
+                        : 2.0f * vortEase(6.0f * sinf(8.0f * VORT_PI * t) - 3.0f);
+    float p = (1.0f - flash) * (w + 0.1f * sinf(16.0f * VORT_PI * t)) * s[0];
     if (t < 3.0f)
         p += 0.5f;
     else if (t < 4.0f)
@@ -69,7 +67,7 @@ float showPumpBoost(float t, float pump, const float *s)
 {
     if (t >= 12.0f)
         return pump;
-    float swell = 0.7f + 0.3f * sinf(3.0f * PI * t + s[0]);
+    float swell = 0.7f + 0.3f * sinf(3.0f * VORT_PI * t + s[0]);
     if (t < 11.0f)
         return pump + 0.45f * swell;
     float u = t - 11.0f;
@@ -97,17 +95,12 @@ float showSharpenThreshold(float t)
 {
     if (t > 21.5f && t < 22.0f)
         return 4.0f;
-    return 1.75f + 0.25f * sinf(PI * t / 2.0f);
+    return 1.75f + 0.25f * sinf(VORT_PI * t / 2.0f);
 }
 
 float showSharpenContrast(float t)
 {
-    return vortEase(sinf(2.0f * PI * t));
-}
-
-static float clamp01(float x)
-{
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+    return vortEase(sinf(2.0f * VORT_PI * t));
 }
 
 float showGlowGain(float t, float flash, const float *s)
@@ -132,9 +125,9 @@ void showGlowColour(float t, float pump, float flash, const float *s, float colo
 {
     float g = showGlowGain(t, flash, s);
     float z = vortEase((t - 34.5f) / 2.0f);
-    colour[0] = 0.75f * clamp01(pump + 0.25f) * (z + g);
-    colour[1] = 0.75f * clamp01(1.5f * pump + 0.15f) * (0.75f * z + g);
-    colour[2] = 0.75f * clamp01(2.0f * pump + 0.05f) * (0.5f * z + g);
+    colour[0] = 0.75f * vortClamp01(pump + 0.25f) * (z + g);
+    colour[1] = 0.75f * vortClamp01(1.5f * pump + 0.15f) * (0.75f * z + g);
+    colour[2] = 0.75f * vortClamp01(2.0f * pump + 0.05f) * (0.5f * z + g);
     colour[3] = 1.0f;
 }
 

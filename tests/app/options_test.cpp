@@ -2,6 +2,7 @@
 // and the display spellings shared with vort-capture.
 #include "app/mode_options.h"
 #include "app/options.h"
+#include "tests/support/option_table_check.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -111,4 +112,10 @@ TEST(Options, DisplaySpellingsAreTheCaptureOnes)
     EXPECT_FLOAT_EQ(vortAspectLetterbox(0), 0.75f);
     EXPECT_FLOAT_EQ(vortAspectLetterbox(1), 0.9f);
     EXPECT_FLOAT_EQ(vortAspectValue(2), 16.0f / 9.0f);
+}
+
+// Every row of the table parses, has its one line in the usage text and is in the manual page.
+TEST(Options, TableUsageAndManualAgree)
+{
+    expectOptionTableRoundTrip(vortOptionTable, vortUsage(), VORT_MANUAL_DIR "/vort.1");
 }

@@ -2,6 +2,7 @@
 #include "tools/capture/options.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/video_out.h"
+#include "tests/support/option_table_check.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -293,4 +294,10 @@ TEST(CaptureProgress, EstimateFromTheFirstFrames)
               "vort-capture: 12600 frames at the pace of the first 30 take about 42 minutes; for a shorter run, "
               "lower --fps, a smaller --mode or a stretch with --from/--to");
     EXPECT_NE(estimateLine(100, 110, 55.0).find("about 1 minute;"), std::string::npos);
+}
+
+// Every row of the table parses, has its one line in the usage text and is in the manual page.
+TEST(CaptureOptions, TableUsageAndManualAgree)
+{
+    expectOptionTableRoundTrip(captureOptionTable, captureUsage(), VORT_MANUAL_DIR "/vort-capture.1");
 }

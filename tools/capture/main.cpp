@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "render/picture_scale.h"
 #include "render/screen_quads.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
@@ -41,14 +42,15 @@ static void stderrSink(VortMessageKind kind, const char *text)
     fprintf(stderr, "vort-capture: %s%s\n", kind == VORT_MESSAGE_ERROR ? "" : "warning: ", text);
 }
 
+// The one conversion (audio/music.h) at the show's tempo.
 static double patternsToMs(double patterns)
 {
-    return patterns * 16.0 / VORT_MUSIC_BPM * 60000.0;
+    return vortPatternsToMs(patterns, VORT_MUSIC_BPM);
 }
 
 static double msToPatterns(double ms)
 {
-    return ms / 60000.0 * VORT_MUSIC_BPM / 16.0;
+    return vortMsToPatterns(ms, VORT_MUSIC_BPM);
 }
 
 // The video being written, for the ways out that do not come back to main: a fatal error of the
@@ -196,6 +198,7 @@ struct SectionTimes {
     double since = 0.0;
     long frames[SHOW_SECTION_COUNT] = {};
     double seconds[SHOW_SECTION_COUNT] = {};
+    VortFrameStats scales[SHOW_SECTION_COUNT];  // the scales each section was drawn at
 };
 
 static double steadySeconds()
@@ -222,7 +225,15 @@ static std::string frameCount(long n)
     return std::to_string(n) + (n == 1 ? " frame" : " frames");
 }
 
-static void printBench(const SectionTimes &times, double end)
+// ", scale 0.42-0.60" for a section drawn at those scales.
+static std::string scaleSpan(const VortFrameStats &scales)
+{
+    char text[40];
+    snprintf(text, sizeof text, ", scale %.2f-%.2f", scales.minScale, scales.maxScale);
+    return text;
+}
+
+static void printBench(const SectionTimes &times, double end, bool scaled)
 {
     long drawn = 0;
     double seconds = 0.0;
@@ -232,8 +243,8 @@ static void printBench(const SectionTimes &times, double end)
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        printf("section %s: %s, %.2f fps\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
-               times.frames[s] / times.seconds[s]);
+        printf("section %s: %s, %.2f fps%s\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
+               times.frames[s] / times.seconds[s], scaled ? scaleSpan(times.scales[s]).c_str() : "");
     }
     printf("fps: %.2f\n", drawn / seconds);
 }
@@ -382,6 +393,164 @@ static std::string absolutePath(const std::string &path)
     return absolute;
 }
 
+// The output paths checked and resolved before the engine starts, so a bad one costs no loading;
+// false with the reason.
+static bool prepareOutputs(CaptureOptions *options, std::string *error)
+{
+    if (!options->outDir.empty())
+        options->outDir = absolutePath(options->outDir);
+    if (!options->outVideo.empty()) {
+        if (!prepareVideoOutput(options->outVideo, &video, error))
+            return false;
+        atexit(abandonAtExit);
+    }
+    for (std::string *path : {&options->sheetPath, &options->timingsPath})
+        if (!path->empty() && !resolveOutFile(path, error))
+            return false;
+    return true;
+}
+
+// What a capture will do, once the music's length is known: the stretch, every frame to draw and
+// where the kept ones go.
+struct CapturePlan {
+    double end = 0.0;  // the music's end, in patterns
+    double from = 0.0, to = 0.0;
+    std::vector<Frame> frames;
+    long kept = 0;
+    bool sheeting = false;
+    bool writing = false;  // frames are read back: PNG files, a video or the sheet
+    ContactSheet sheet;
+};
+
+// Checks the moments against the music, creates the output folder or video, lays out the sheet
+// and lists the frames; a moment outside the music or an output that cannot be made ends the run.
+static void planCapture(CaptureOptions *options, CapturePlan *plan)
+{
+    plan->end = musicEnd();
+    plan->from = options->range ? options->from : 0.0;
+    plan->to = options->toGiven ? options->to : plan->end;
+    checkRange(*options, plan->from, plan->to, plan->end);
+    std::string error;
+    if (!options->outDir.empty() && !prepareOutDir(&options->outDir, &error))
+        failCapture(error, 2);
+    plan->sheeting = !options->sheetPath.empty();
+    if (plan->sheeting)
+        startSheetCapture(&plan->sheet, *options, plan->from, plan->to);
+    plan->frames = plan->sheeting ? planSheetFrames(*options, plan->sheet.layout.moments)
+                                  : planFrames(*options, plan->from, plan->to);
+    for (const Frame &f : plan->frames)
+        plan->kept += f.kept;
+    plan->writing = !options->outDir.empty() || !options->outVideo.empty() || plan->sheeting;
+    if (!options->outVideo.empty())
+        startVideoOutput(*options, plan->from, plan->kept);
+}
+
+// What a run measured and how far it got.
+struct CaptureRun {
+    Readback readback;
+    Progress progress;
+    SectionTimes sections;
+    FrameTimes times;
+    VortScaleRun scale;
+    VortFrameStats stats;
+    long drawn = 0, read = 0;
+    bool flowing = true;  // every frame read back was taken by its receiver
+};
+
+// One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
+static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
+{
+    bool timing = !run->times.path.empty();
+    if (options.bench) {
+        enterSection(&run->sections, frame.kept ? captureSectionOf(frame.patterns) : -1);
+        if (frame.kept)
+            run->sections.frames[run->sections.current]++;
+    }
+    if (timing && frame.kept)
+        startFrameTime(&run->times);
+    float scale = vortScaleRunScale(run->scale);
+    vortSetPictureScale(scale);
+    double start = vortSeconds();
+    drawFrame(frame, options.spectrum);
+    // The automatic scale goes by what each frame costs the renderer, so it is finished first.
+    if (run->scale.automatic)
+        glFinish();
+    vortScaleRunFrame(&run->scale, (float)((vortSeconds() - start) * 1000.0));
+    if (timing && frame.kept)
+        finishFrameTime(&run->times, frame.patterns);
+    if (options.bench && frame.kept)
+        vortCountFrame(&run->sections.scales[run->sections.current], scale, start, start);
+    if (plan.writing && frame.kept) {
+        run->flowing = readFrame(&run->readback, frame.path);
+        run->read++;
+    }
+    vortSwap();
+    // Presenting a window submits its frame; the headless surface's present does not, and
+    // without this the renderer would fold the frames it was never asked to finish into one.
+    glFlush();
+    run->drawn++;
+    if (frame.kept)
+        vortCountFrame(&run->stats, scale, start, vortSeconds());
+    if (plan.writing)
+        showProgress(&run->progress, run->drawn, frame.patterns);
+}
+
+// Draws the plan's frames in order, until the last or a receiver that takes no more; a signal
+// ends the process here, keeping what was finished.
+static void runCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun *run)
+{
+    if (plan->writing) {
+        startReadback(&run->readback, options.width, options.height,
+                      plan->sheeting ? sheetReceiver(&plan->sheet) : frameReceiver(options));
+        startProgress(&run->progress, (long)plan->frames.size());
+    }
+    run->times.path = options.timingsPath;
+    run->scale = options.scale;
+    glFinish();  // the loading's drawing is not the frames'
+    for (const Frame &frame : plan->frames) {
+        if (interruption) {
+            // The frame read last is still on its way to its file.
+            if (plan->writing)
+                finishReadback(&run->readback);
+            endInterrupted(options, run->progress, run->read, run->drawn, (long)plan->frames.size());
+        }
+        runFrame(options, *plan, frame, run);
+        if (!run->flowing)
+            break;
+    }
+    if (plan->writing)
+        run->flowing = run->flowing && finishReadback(&run->readback);
+    enterSection(&run->sections, -1);  // the frames are timed once the renderer has drawn them
+}
+
+// Finishes the files the run wrote (video, sheet, frame times), the progress line and the
+// benchmark's figures, and closes the engine.
+static void reportCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun *run)
+{
+    std::string error;
+    if (!options.outVideo.empty() && !finishVideo(&video, &error))
+        failCapture(error);
+    if (plan->sheeting) {
+        labelSheet(&plan->sheet, plan->end);
+        if (!writeSheet(plan->sheet))
+            failCapture("cannot write " + plan->sheet.path);
+    }
+    if (!run->times.path.empty() && !writeFrameTimes(run->times, plan->end, &error))
+        failCapture(error);
+    if (plan->writing) {
+        std::string where = plan->sheeting              ? plan->sheet.path
+                            : options.outVideo.empty() ? options.outDir
+                                                       : video.finalPath;
+        finishProgress(&run->progress, run->drawn, ", " + std::to_string(plan->kept) + " written to " + where);
+    }
+    vortMusicStop();
+    vortCloseWindow();
+    if (options.bench)
+        printBench(run->sections, plan->end, options.scaleGiven);
+    if (options.stats)
+        fprintf(stderr, "%s\n", vortStatsLine(run->stats).c_str());
+}
+
 int main(int argc, char **argv)
 {
     CaptureOptions options;
@@ -395,103 +564,15 @@ int main(int argc, char **argv)
         return 0;
     }
     catchInterruptions();
-    if (!options.outDir.empty())
-        options.outDir = absolutePath(options.outDir);
-    if (!options.outVideo.empty()) {
-        if (!prepareVideoOutput(options.outVideo, &video, &error)) {
-            fprintf(stderr, "vort-capture: %s\n", error.c_str());
-            return 2;
-        }
-        atexit(abandonAtExit);
+    if (!prepareOutputs(&options, &error)) {
+        fprintf(stderr, "vort-capture: %s\n", error.c_str());
+        return 2;
     }
-    for (std::string *path : {&options.sheetPath, &options.timingsPath})
-        if (!path->empty() && !resolveOutFile(path, &error)) {
-            fprintf(stderr, "vort-capture: %s\n", error.c_str());
-            return 2;
-        }
     startEngine(options);
-    double end = musicEnd();
-    double from = options.range ? options.from : 0.0, to = options.toGiven ? options.to : end;
-    checkRange(options, from, to, end);
-    if (!options.outDir.empty() && !prepareOutDir(&options.outDir, &error))
-        failCapture(error, 2);
-    bool sheeting = !options.sheetPath.empty();
-    ContactSheet sheet;
-    if (sheeting)
-        startSheetCapture(&sheet, options, from, to);
-    std::vector<Frame> frames =
-        sheeting ? planSheetFrames(options, sheet.layout.moments) : planFrames(options, from, to);
-    long kept = 0;
-    for (const Frame &f : frames)
-        kept += f.kept;
-    bool writing = !options.outDir.empty() || !options.outVideo.empty() || sheeting;
-    if (!options.outVideo.empty())
-        startVideoOutput(options, from, kept);
-
-    Readback readback;
-    if (writing)
-        startReadback(&readback, options.width, options.height,
-                      sheeting ? sheetReceiver(&sheet) : frameReceiver(options));
-    Progress progress;
-    if (writing)
-        startProgress(&progress, (long)frames.size());
-    SectionTimes sections;
-    FrameTimes times;
-    times.path = options.timingsPath;
-    bool timing = !times.path.empty();
-    glFinish();  // the loading's drawing is not the frames'
-    long drawn = 0, read = 0;
-    bool flowing = true;
-    for (const Frame &frame : frames) {
-        if (interruption) {
-            // The frame read last is still on its way to its file.
-            if (writing)
-                finishReadback(&readback);
-            endInterrupted(options, progress, read, drawn, (long)frames.size());
-        }
-        if (options.bench) {
-            enterSection(&sections, frame.kept ? captureSectionOf(frame.patterns) : -1);
-            if (frame.kept)
-                sections.frames[sections.current]++;
-        }
-        if (timing && frame.kept)
-            startFrameTime(&times);
-        drawFrame(frame, options.spectrum);
-        if (timing && frame.kept)
-            finishFrameTime(&times, frame.patterns);
-        if (writing && frame.kept) {
-            flowing = readFrame(&readback, frame.path);
-            read++;
-        }
-        vortSwap();
-        // Presenting a window submits its frame; the headless surface's present does not, and
-        // without this the renderer would fold the frames it was never asked to finish into one.
-        glFlush();
-        drawn++;
-        if (writing)
-            showProgress(&progress, drawn, frame.patterns);
-        if (!flowing)
-            break;
-    }
-    if (writing)
-        flowing = flowing && finishReadback(&readback);
-    enterSection(&sections, -1);  // the frames are timed once the renderer has drawn them
-    if (!options.outVideo.empty() && !finishVideo(&video, &error))
-        failCapture(error);
-    if (sheeting) {
-        labelSheet(&sheet, end);
-        if (!writeSheet(sheet))
-            failCapture("cannot write " + sheet.path);
-    }
-    if (timing && !writeFrameTimes(times, end, &error))
-        failCapture(error);
-    if (writing) {
-        std::string where = sheeting ? sheet.path : options.outVideo.empty() ? options.outDir : video.finalPath;
-        finishProgress(&progress, drawn, ", " + std::to_string(kept) + " written to " + where);
-    }
-    vortMusicStop();
-    vortCloseWindow();
-    if (options.bench)
-        printBench(sections, end);
+    CapturePlan plan;
+    planCapture(&options, &plan);
+    CaptureRun run;
+    runCapture(options, &plan, &run);
+    reportCapture(options, &plan, &run);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "tools/capture/options.h"
 
 #include "app/mode_options.h"
+#include "app/option_table.h"
 #include "app/run_tree.h"
 
 #include <cmath>
@@ -10,35 +11,6 @@
 #include <cstring>
 #include <strings.h>
 #include <sstream>
-
-const char *captureUsage()
-{
-    return "usage: vort-capture [--mode WxH] [--aspect 4:3|16:10|16:9] [--antialias]\n"
-           "                    [--at T[,T...]] [--from A] [--to B] [--fps N] [--preroll P]\n"
-           "                    [--out DIR|FILE.mp4|FILE.mkv] [--crf N] [--bench [--timings FILE.csv]] [--spectrum]\n"
-           "                    [--sheet FILE.png [--every P]] [--reference] [--data DIR] [--glsl DIR] [--help]\n"
-           "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.\n"
-           "  --mode WxH      picture size in pixels (1024x768; a video 1280x720)\n"
-           "  --aspect R      monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)\n"
-           "  --antialias     draw with 4 samples per pixel\n"
-           "  --at T[,T...]   one picture at each moment, DIR/at_<T>.png\n"
-           "  --from A        every frame from A (to the end of the music unless --to)\n"
-           "  --to B          every frame up to B (from 0 unless --from)\n"
-           "  --fps N         frames per second of show time (30; a video 60)\n"
-           "  --preroll P     patterns drawn, not written, before each moment or stretch (0.5)\n"
-           "  --out DIR       PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music\n"
-           "  --crf N         H.264 quality of a video, 0 (lossless) to 51 (18)\n"
-           "  --bench         draw without writing and print frames per second for each section\n"
-           "  --timings F     with --bench, one line per frame into the CSV file F\n"
-           "  --spectrum      print the music position and spectrum bins 0-3 per frame as CSV\n"
-           "  --sheet F.png   one picture of thumbnails, one per --every P patterns (0.25)\n"
-           "  --every P       the thumbnails' spacing on a --sheet, in patterns\n"
-           "  --reference     draw every pass on its own, copied from the back buffer\n"
-           "  --data DIR      pictures and music in DIR take the place of the default data/ ones\n"
-           "  --glsl DIR      shader sources in DIR take the place of the default glsl/ ones\n"
-           "  --help          print this text\n"
-           "Times are in patterns of 16 beats.\n";
-}
 
 float captureAspect(int aspect)
 {
@@ -73,13 +45,6 @@ static bool parseNumber(const char *text, double *value)
     return end != text && *end == '\0' && *value == *value && *value < 1e9 && *value > -1e9;
 }
 
-// Sizes beyond what GL draws are refused by the engine's own size check, with the adapter's limits;
-// this bound only keeps the numbers within the engine's power-of-two sizes.
-static bool parseMode(const char *text, CaptureOptions *options)
-{
-    return vortParseModeText(text, &options->width, &options->height);
-}
-
 static bool parseTimes(const char *text, CaptureOptions *options)
 {
     std::stringstream list(text);
@@ -93,65 +58,132 @@ static bool parseTimes(const char *text, CaptureOptions *options)
     return !options->at.empty();
 }
 
-// Applies one option that takes a value; false with the reason when the value is bad.
-static bool applyValue(const std::string &name, const char *value, CaptureOptions *options, std::string *error)
+// The number an option takes; false with "--name needs a number" when the value is not one.
+static bool numberOption(const char *name, const char *value, double *number, std::string *error)
 {
-    double number;
-    if (name == "--mode") {
-        *error = vortModeRefusal("--mode", value);
-        return parseMode(value, options);
-    }
-    if (name == "--aspect") {
-        *error = vortAspectRefusal(value);
-        options->aspect = vortParseAspectName(value);
-        return options->aspect >= 0;
-    }
-    if (name == "--at") {
-        *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
-        return parseTimes(value, options);
-    }
-    if (name == "--sheet" || name == "--timings") {
-        *error = name + (name == "--sheet" ? " needs a file name ending in .png" : " needs a file name");
-        (name == "--sheet" ? options->sheetPath : options->timingsPath) = value;
-        return *value != '\0';
-    }
-    if (name == "--data" || name == "--glsl") {
-        (name == "--data" ? options->dataFolder : options->glslFolder) = value;
-        return vortCheckFolderOption(name.c_str(), value, error);
-    }
-    if (name == "--out") {
-        *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
-        (isVideoPath(value) ? options->outVideo : options->outDir) = value;
-        return *value != '\0';
-    }
-    *error = name + " needs a number, not " + value;
-    if (!parseNumber(value, &number))
-        return false;
-    if (name == "--crf") {
-        *error = std::string("--crf is a whole number from 0 (lossless) to 51, not ") + value;
-        options->crf = (int)number;
-        return number == options->crf && number >= 0 && number <= 51;
-    }
-    if (name == "--from")
-        options->from = number, options->range = true;
-    else if (name == "--to")
-        options->to = number, options->toGiven = options->range = true;
-    else if (name == "--fps")
-        options->fps = number, options->fpsGiven = true;
-    else if (name == "--preroll")
-        options->preroll = number;
-    else if (name == "--every")
-        options->every = number;
-    return true;
+    if (parseNumber(value, number))
+        return true;
+    *error = std::string(name) + " needs a number, not " + value;
+    return false;
+}
+
+// The options, in the order the usage text lists them. Sizes beyond what GL draws are refused by
+// the engine's own size check, with the adapter's limits; --mode's bound only keeps the numbers
+// within the engine's power-of-two sizes.
+static const OptionRow<CaptureOptions> rows[] = {
+    {"--mode", "WxH", "picture size in pixels (1024x768; a video 1280x720)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = vortModeRefusal("--mode", value);
+         return o->modeGiven = vortParseModeText(value, &o->width, &o->height);
+     }},
+    {"--aspect", "R", "monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = vortAspectRefusal(value);
+         o->aspect = vortParseAspectName(value);
+         return o->aspectGiven = o->aspect >= 0;
+     }},
+    {"--antialias", nullptr, "draw with 4 samples per pixel",
+     [](const char *, CaptureOptions *o, std::string *) { return o->antiAlias = true; }},
+    {"--at", "T[,T...]", "one picture at each moment, DIR/at_<T>.png",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = std::string("--at needs positions in patterns, 0 or more, separated by commas, not ") + value;
+         return parseTimes(value, o);
+     }},
+    {"--from", "A", "every frame from A (to the end of the music unless --to)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->range = numberOption("--from", value, &o->from, error);
+     }},
+    {"--to", "B", "every frame up to B (from 0 unless --from)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->toGiven = o->range = numberOption("--to", value, &o->to, error);
+     }},
+    {"--fps", "N", "frames per second of show time (30; a video 60)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->fpsGiven = numberOption("--fps", value, &o->fps, error);
+     }},
+    {"--preroll", "P", "patterns drawn, not written, before each moment or stretch (0.5)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return numberOption("--preroll", value, &o->preroll, error);
+     }},
+    {"--out", "DIR|FILE.mp4|FILE.mkv", "PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
+         (isVideoPath(value) ? o->outVideo : o->outDir) = value;
+         return *value != '\0';
+     }},
+    {"--crf", "N", "H.264 quality of a video, 0 (lossless) to 51 (18)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         double number;
+         if (!numberOption("--crf", value, &number, error))
+             return false;
+         *error = std::string("--crf is a whole number from 0 (lossless) to 51, not ") + value;
+         o->crf = (int)number;
+         return number == o->crf && number >= 0 && number <= 51;
+     }},
+    {"--bench", nullptr, "draw without writing and print frames per second for each section",
+     [](const char *, CaptureOptions *o, std::string *) { return o->bench = true; }},
+    {"--timings", "FILE.csv", "with --bench, one line per frame into the CSV file",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = "--timings needs a file name";
+         o->timingsPath = value;
+         return *value != '\0';
+     }},
+    {"--spectrum", nullptr, "print the music position and spectrum bins 0-3 per frame as CSV",
+     [](const char *, CaptureOptions *o, std::string *) { return o->spectrum = true; }},
+    {"--sheet", "FILE.png", "one picture of thumbnails, one per --every P patterns (0.25)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = "--sheet needs a file name ending in .png";
+         o->sheetPath = value;
+         return *value != '\0';
+     }},
+    {"--every", "P", "the thumbnails' spacing on a --sheet, in patterns",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->everyGiven = numberOption("--every", value, &o->every, error);
+     }},
+    {"--reference", nullptr, "draw every pass on its own, copied from the back buffer",
+     [](const char *, CaptureOptions *o, std::string *) { return o->reference = true; }},
+    {"--data", "DIR", "pictures and music in DIR take the place of the default data/ ones",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         o->dataFolder = value;
+         return vortCheckFolderOption("--data", value, error);
+     }},
+    {"--glsl", "DIR", "shader sources in DIR take the place of the default glsl/ ones",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         o->glslFolder = value;
+         return vortCheckFolderOption("--glsl", value, error);
+     }},
+    {"--scale", "auto|S", "draw at picture scale S, 0.25 to 1 (1); auto with --bench follows the frame times",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->scaleGiven = vortParseScale("--scale", value, &o->scale, error);
+     }},
+    {"--target-fps", "N", "with --scale auto, the frame rate the scale aims at (30)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->targetGiven = vortParseTargetFps("--target-fps", value, &o->scale, error);
+     }},
+    {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
+     [](const char *, CaptureOptions *o, std::string *) { return o->stats = true; }},
+    {"--help", nullptr, "print this text",
+     [](const char *, CaptureOptions *o, std::string *) { return o->help = true; }},
+};
+
+const OptionTable<CaptureOptions> captureOptionTable = {rows, sizeof rows / sizeof rows[0]};
+
+const char *captureUsage()
+{
+    static const std::string usage = vortOptionUsage(
+        OptionText{"vort-capture", "Draws the show on a virtual clock; with no --at, --from or --to, the whole show.",
+                   "Times are in patterns of 16 beats.\n"},
+        captureOptionTable);
+    return usage.c_str();
 }
 
 // A video is a stretch at a rate whose frames each take a whole number of sound samples, in a size
 // H.264's 4:2:0 pictures can hold.
-static bool checkVideoOptions(CaptureOptions *options, bool modeGiven, std::string *error)
+static bool checkVideoOptions(CaptureOptions *options, std::string *error)
 {
     if (!options->fpsGiven)
         options->fps = 60.0;
-    if (!modeGiven)
+    if (!options->modeGiven)
         options->width = 1280, options->height = 720;
     char text[200];
     if (!options->at.empty())
@@ -178,15 +210,15 @@ static bool endsWith(const std::string &text, const char *ending)
 // The sheet draws a stretch at 1280x720 (16:9 by its shape) and SHEET_FPS unless told otherwise,
 // and takes no other output; its spacing keeps it to at most a beat per thumbnail. Frame times belong to a
 // benchmark run.
-static bool checkSheetAndTimings(CaptureOptions *options, bool modeGiven, bool everyGiven, std::string *error)
+static bool checkSheetAndTimings(CaptureOptions *options, std::string *error)
 {
     bool sheet = !options->sheetPath.empty();
-    if (sheet && !modeGiven)
+    if (sheet && !options->modeGiven)
         options->width = 1280, options->height = 720;
     if (sheet && !options->fpsGiven)
         options->fps = SHEET_FPS;
     bool out = !options->outDir.empty() || !options->outVideo.empty();
-    if (everyGiven && !sheet)
+    if (options->everyGiven && !sheet)
         *error = "--every spaces the thumbnails of --sheet";
     else if (sheet && !endsWith(options->sheetPath, ".png"))
         *error = "--sheet writes a PNG picture: give a name ending in .png";
@@ -196,6 +228,19 @@ static bool checkSheetAndTimings(CaptureOptions *options, bool modeGiven, bool e
         *error = "--every must be at least 0.0625 patterns (one beat)";
     else if (!options->timingsPath.empty() && !options->bench)
         *error = "--timings records the frame times of --bench: add --bench";
+    else
+        return true;
+    return false;
+}
+
+// The automatic scale follows measured frame times, so it belongs to a benchmark; every other
+// capture draws at a fixed scale and stays a pure function of its options.
+static bool checkScale(const CaptureOptions &options, std::string *error)
+{
+    if (options.scale.automatic && !options.bench)
+        *error = "--scale auto follows the measured frame times: it needs --bench (or give a fixed scale)";
+    else if (options.targetGiven && !options.scale.automatic)
+        *error = "--target-fps is what --scale auto aims at: add --scale auto";
     else
         return true;
     return false;
@@ -217,38 +262,8 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
 
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
-    static const char *valued[] = {"--mode", "--aspect", "--at", "--from", "--to", "--fps", "--preroll", "--out", "--crf",
-                                   "--data", "--glsl", "--sheet", "--every", "--timings"};
-    bool modeGiven = false, aspectGiven = false, everyGiven = false;
-    for (int i = 1; i < argc; i++) {
-        std::string name = argv[i];
-        bool *flag = name == "--help"      ? &options->help
-                   : name == "--antialias" ? &options->antiAlias
-                   : name == "--bench"     ? &options->bench
-                   : name == "--spectrum"  ? &options->spectrum
-                   : name == "--reference" ? &options->reference
-                                           : nullptr;
-        if (flag) {
-            *flag = true;
-            continue;
-        }
-        bool known = false;
-        for (const char *v : valued)
-            known = known || name == v;
-        if (!known) {
-            *error = "unknown option " + name;
-            return false;
-        }
-        if (i + 1 >= argc) {
-            *error = "missing value for " + name;
-            return false;
-        }
-        if (!applyValue(name, argv[++i], options, error))
-            return false;
-        modeGiven = modeGiven || name == "--mode";
-        aspectGiven = aspectGiven || name == "--aspect";
-        everyGiven = everyGiven || name == "--every";
-    }
+    if (!vortApplyOptions(captureOptionTable, argc, argv, options, error))
+        return false;
     error->clear();
     if (options->fps <= 0.0 || options->fps > 10000.0 || options->preroll < 0.0) {
         *error = "--fps must be positive and --preroll not negative";
@@ -262,14 +277,14 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
-    if (!checkSheetAndTimings(options, modeGiven, everyGiven, error))
+    if (!checkSheetAndTimings(options, error) || !checkScale(*options, error))
         return false;
     if (!chooseOutput(options, error))
         return false;
-    if (!options->outVideo.empty() && !checkVideoOptions(options, modeGiven, error))
+    if (!options->outVideo.empty() && !checkVideoOptions(options, error))
         return false;
     int shape = vortAspectOfMode(options->width, options->height);
-    if (!aspectGiven && shape >= 0)
+    if (!options->aspectGiven && shape >= 0)
         options->aspect = shape;
     return true;
 }

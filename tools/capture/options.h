@@ -1,6 +1,9 @@
 // Command-line options of vort-capture, parsed into one plain record.
 #pragma once
 
+#include "app/option_table.h"
+#include "app/scale_control.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +13,10 @@ constexpr const char *CAPTURE_DEFAULT_DIR = "vort-frames";
 struct CaptureOptions {
     int width = 1024;            // 1280 x 720 for a video unless --mode
     int height = 768;
+    bool modeGiven = false;
     int aspect = 0;              // 0 = 4:3, 1 = 16:10, 2 = 16:9, as the setup dialog numbers them; without
                                  // --aspect the mode's own shape when it is one of them
+    bool aspectGiven = false;
     bool antiAlias = false;
     std::vector<double> at;      // single moments, in patterns
     bool range = false;          // --from and/or --to given
@@ -31,9 +36,16 @@ struct CaptureOptions {
     bool spectrum = false;
     std::string sheetPath;       // --sheet FILE.png: one picture of thumbnails instead of frames
     double every = 0.25;         // patterns between the sheet's thumbnails
+    bool everyGiven = false;
     std::string timingsPath;     // --timings FILE.csv: the benchmark's time for every frame
     std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;      // --glsl DIR: the same for glsl/
+    // --scale S: every frame at picture scale S (1: the window's resolution); --scale auto with
+    // --bench: the controller from the measured frame times, aiming at --target-fps.
+    VortScaleRun scale = {false, 1.0f};
+    bool scaleGiven = false;
+    bool targetGiven = false;
+    bool stats = false;          // --stats: one line of figures on standard error at the end
     bool help = false;           // --help: print the usage and exit
 };
 
@@ -62,3 +74,8 @@ const char *captureUsage();
 // Monitor aspect and letterbox fraction for an aspect choice, computed as the dialog computes them.
 float captureAspect(int aspect);
 float captureLetterbox(int aspect);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The rows the parser and the usage text come from, declared for the test that checks them
+// against each other and against the manual page.
+extern const OptionTable<CaptureOptions> captureOptionTable;
