@@ -11,7 +11,8 @@
 #include "shader/shadow.h"
 #include "show/assets.h"
 #include "show/director.h"
-#include "show/scene_values.h"
+#include "show/helicopter_values.h"
+#include "show/tank_values.h"
 #include "show/scenes.h"
 #include "tests/support/gl_context.h"
 

@@ -8,6 +8,7 @@
 #include "render/screen_quads.h"
 #include "show/assets.h"
 #include "show/director.h"
+#include "show/timeline.h"
 #include "tests/support/gl_context.h"
 #include "texture/render_to_texture.h"
 
@@ -65,13 +66,20 @@ static void BM_Vignette(benchmark::State &state)
 }
 BENCHMARK(BM_Vignette)->Unit(benchmark::kMillisecond);
 
+// The show's glow at a calm moment of the second section: pump 0.3, a quiet spectrum.
+static GlowLook calmGlow()
+{
+    const float quiet[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+    return showGlowLook(16.0f, 0.3f, 0.0f, quiet);
+}
+
 static void BM_GlowBlur(benchmark::State &state)
 {
     Texture *target = preparedFrame();
-    const float tint[4] = {0.2f, 0.15f, 0.1f, 1.0f};
+    const GlowLook look = calmGlow();
     for (auto _ : state) {
         vortSetRenderTarget(target);
-        vortGlowBlur(glowChain, 0, 2.0f, 5, tint);
+        vortGlowBlur(glowChain, look.squarePasses, look.radius, look.taps, look.tint);
         glFinish();
     }
 }
@@ -80,9 +88,10 @@ BENCHMARK(BM_GlowBlur)->Unit(benchmark::kMillisecond);
 static void BM_GlowAdd(benchmark::State &state)
 {
     preparedFrame();
+    const GlowLook look = calmGlow();
     vortSetRenderTarget(nullptr);
     for (auto _ : state) {
-        vortGlowAdd(glowChain, 1.0f, 0.3f, 0);
+        vortGlowAdd(glowChain, look.alpha, look.level, 0);
         glFinish();
     }
 }

@@ -4,6 +4,7 @@
 // each level, with no clear and no copy.
 #include "effects/glow.h"
 
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/view.h"
@@ -144,4 +145,12 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
     vortBegin2D(flags | VORT_ADD);
     drawLevelPasses(chain, alpha, e, f);
     vortPopState();
+}
+
+void vortDrawGlow(TextureChain *chain, const GlowLook &look)
+{
+    // The radius is in texels of each level at scale 1: at a smaller picture scale, as many fewer.
+    vortGlowBlur(chain, look.squarePasses, look.radius * vortPictureScale, look.taps, look.tint);
+    vortSetRenderTarget(nullptr);
+    vortGlowAdd(chain, look.alpha, look.level, 0);
 }

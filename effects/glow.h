@@ -4,6 +4,24 @@
 
 #include "texture/image_loading.h"
 
+// How the glow looks in one frame: the blur's radius (in texels of the level being written), its
+// taps and square passes, the first level's tint (four floats), the chain position it is added
+// from and the brightness it is added at. The show's timeline fills one per frame.
+struct GlowLook {
+    float radius;
+    int taps;
+    int squarePasses;
+    float tint[4];
+    float level;
+    float alpha;
+};
+
+// One frame's glow, from the frame in vortRenderTarget: vortGlowBlur down the chain with the
+// look's passes, radius (texels at picture scale 1, render/picture_scale.h), taps and tint, the
+// target back to the window picture, then vortGlowAdd
+// from the look's level at its alpha over that picture.
+void vortDrawGlow(TextureChain *chain, const GlowLook &look);
+
 // Grabs the finished frame into level 0, then writes each further level as the average of taps
 // copies of the level above, shifted around a circle of radius texels (the first straight up).
 // The first of those levels is tinted by colour (four floats) and, with squarePasses, multiplied

@@ -8,7 +8,6 @@
 #include "effects/glow.h"
 #include "render/caps.h"
 #include "render/numeric.h"
-#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/screen_quads.h"
@@ -125,9 +124,11 @@ void drawVignette()
     vortDrawSlideScaled(texVignette, 1.0f, 1.0f, 1.0f, 1.0f, VORT_MUL);
 }
 
-// The frame target: the glow chain's first level, into which the reference path copies the
-// picture; on the fast path a texture of its own, since the screen passes read it while they
-// write that level.
+// The frame target. The fast path draws into a texture of its own, since the screen passes read
+// it while they write the glow chain's first level. The reference path keeps the frame in that
+// first level itself, as the one-pass-at-a-time road of a frame always has: the picture is drawn
+// in the back buffer and copied there, the screen passes draw over that copy, and the blur starts
+// from it; a second screen-sized texture would only add a copy per frame.
 static Texture *frameTarget()
 {
     return vortFastDrawing ? texScreen : &glowChain->levels[0];
@@ -162,18 +163,12 @@ void drawShowFrame()
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
     slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
 
-    if (frame.scene == SHOW_HELICOPTER_SCENE)
-        drawHelicopterScene(frame.sceneTime, t, 0, 0, 0, target);
-    else
-        drawTankScene(frame.sceneTime, t, 0, 0, 0, target);
+    showScenes[frame.scene].draw(frame.sceneTime, t, 0, 0, 0, target);
     drawRecords(frame.underGrain);
     drawFilmGrain(frame.grain);
     drawRecords(frame.overGrain);
 
     drawScreenPasses(target, t, frame.stretch);
-    // The blur's radius is in texels of each level: at a smaller scale, as many fewer.
-    vortGlowBlur(glowChain, 0, 2.0f * vortPictureScale, 5, frame.glowColour);
-    vortSetRenderTarget(nullptr);
-    vortGlowAdd(glowChain, 1.0f, frame.glowLevel, 0);
+    vortDrawGlow(glowChain, frame.glow);
     drawRecords(frame.overGlow);
 }

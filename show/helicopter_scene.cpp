@@ -12,9 +12,10 @@
 #include "render/view.h"
 #include "shader/shadow.h"
 #include "show/assets.h"
+#include "show/cues.h"
 #include "show/director.h"
 #include "show/scene_parts.h"
-#include "show/scene_values.h"
+#include "show/helicopter_values.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -50,27 +51,17 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
     const float flash = flashLevel;
     const float *s = vortSpectrum;
     const bool depthPass = flags & VORT_SCENE_DEPTH;
-    const unsigned meshFlags = depthPass ? VORT_CULLFRONT : 0;
-
-    if (!depthPass)
-        vortShadowPass(drawHelicopterScene, helicopterLightCamera(), 1.0f, ta, t, c, d, texShadowDepth);
-    if (!(flags & VORT_SCENE_PREPARED)) {
-        vortResetStateQuick(vortBlack);
-        vortSetRenderTarget(target);
-        vortFillScreen(sceneSkyColour, 0);
-    }
-
     Camera cameras[3];
     helicopterChaseCameras(ta, flash, s, cameras);
-    const Camera camera = cameras[helicopterCameraChoice(ta)];
-    if (!(flags & VORT_SCENE_CAMERA_SET))
-        vortSetCamera(&camera);
-
-    const float ambient[4] = {0.1f, 0.1f, 0.1f, 0.1f};
-    const float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float lightPosition[4] = {10.0f, 160.0f, 30.0f, 0.0f};
-    sceneLighting(flags, ambient, diffuse, lightPosition);
-    vortSetRenderState(meshFlags);
+    const SceneOpening opening = {drawHelicopterScene,
+                                  helicopterLightCamera(),
+                                  sceneSkyColour,
+                                  cameras[helicopterCameraChoice(ta)],
+                                  {0.1f, 0.1f, 0.1f, 0.1f},
+                                  {1.0f, 1.0f, 1.0f, 1.0f},
+                                  {10.0f, 160.0f, 30.0f, 0.0f}};
+    const Camera &camera = opening.camera;
+    const unsigned meshFlags = sceneBegin(opening, ta, t, c, d, flags, target);
 
     drawFormation(ta);
     sceneGround(-20.0f, meshFlags);
@@ -81,7 +72,7 @@ void drawHelicopterScene(float ta, float t, int c, int d, int flags, Texture *ta
     sceneSky(sky, sceneSkyShowsVideo(HELICOPTER_SKY, ta, flash, s), -20.0f);
 
     helicopterSmokeEmitter(ta, heliSmokeKinds, heliSmokeLife, heliSmokePos, heliSmokeVel);
-    if (ta > 12.0f)
+    if (ta > CUE_DROP)
         vortDrawFire(0.5f * ta, 0.0f, heliSmokeKinds, heliSmokeLife, &heliSmokePos[0][0], &heliSmokeVel[0][0], 0.0f,
                      0.0f, -1400.0f, 3.0f, 1.0f, 1.0f, camera);
 }

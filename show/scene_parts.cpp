@@ -4,13 +4,14 @@
 
 #include "geometry/mesh.h"
 #include "render/render_state.h"
+#include "render/screen_quads.h"
 #include "shader/shadow.h"
 #include "show/assets.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
 
-void sceneLighting(int flags, const float ambient[4], const float diffuse[4], const float position[4])
+static void sceneLighting(int flags, const float ambient[4], const float diffuse[4], const float position[4])
 {
     if (flags & VORT_SCENE_DEPTH) {
         vortDisableTextures();
@@ -24,6 +25,24 @@ void sceneLighting(int flags, const float ambient[4], const float diffuse[4], co
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     vortShadowProject(texShadowDepth);
+}
+
+unsigned sceneBegin(const SceneOpening &opening, float ta, float t, int c, int d, int flags, Texture *target)
+{
+    const bool depthPass = flags & VORT_SCENE_DEPTH;
+    if (!depthPass)
+        vortShadowPass(opening.scene, opening.light, 1.0f, ta, t, c, d, texShadowDepth);
+    if (!(flags & VORT_SCENE_PREPARED)) {
+        vortResetStateQuick(vortBlack);
+        vortSetRenderTarget(target);
+        vortFillScreen(opening.background, 0);
+    }
+    if (!(flags & VORT_SCENE_CAMERA_SET))
+        vortSetCamera(&opening.camera);
+    sceneLighting(flags, opening.ambient, opening.diffuse, opening.lightPosition);
+    const unsigned meshFlags = depthPass ? VORT_CULLFRONT : 0;
+    vortSetRenderState(meshFlags);
+    return meshFlags;
 }
 
 void sceneGround(float y, unsigned meshFlags)

@@ -1,85 +1,27 @@
-// The per-call values of the two 3D scenes, recomputed on every call from the scene time ta, the
-// flash level F and bins 0 to 3 of the spectrum (s points at them): fades, pulses, fog, cameras,
-// track and blast times, flight paths and emitters. No GL; only the emitters draw from the shared
-// generator.
+// The values both 3D scenes share, recomputed on every call from the scene time ta, the flash
+// level F and bins 0 to 3 of the spectrum (s points at them), and the helpers each scene's values
+// build on. No GL. Each scene's own values sit beside it: show/tank_values.h,
+// show/helicopter_values.h.
 #pragma once
 
 #include "render/view.h"
 
 // The fire system's emitter count; the scenes' emitter arrays have this many entries.
 constexpr int SCENE_EMITTERS = 24;
-constexpr int TANK_FLARES = 5;
 
 // The tank scene's fog colour before its fades; the helicopter scene's background.
 extern const float sceneSkyColour[4];
 
-// The tank scene's fade: 1 until 35, down to 0 at 36.
-float tankFade(float ta);
-// The flash bump Fl: rises from 0 to 1 while F goes from 0 to 1/9, falls back to 0 at F = 1.
-float tankFlashBump(float flash);
-// The bar pulse A: 1 at each pattern start, 0 a quarter pattern later; off after 34.25 but for
-// one more ramp from 34.5 to 35.
-float tankBarPulse(float ta);
-// The fog colour, which is also the background and, doubled, the sky's tint.
-void tankFogColour(float ta, float flash, float colour[4]);
-// The light the tank's shadow is cast from; it widens for the end.
-Camera tankLightCamera(float ta);
-
 // The spectrum's push on the cameras: a for targets, b for eyes.
 void sceneMusicOffsets(const float *s, float a[3], float b[3]);
-
-// The view cameras C1 to C8, indexed by their names, with every adjustment applied, and the fog end
-// factor (1.0, or 0.2 while the cameras jump up).
-enum TankCamera { TANK_C1, TANK_C2, TANK_C3, TANK_C4, TANK_C5, TANK_C6, TANK_C7, TANK_C8 };
-void tankViewCameras(float ta, float flash, const float *s, Camera cameras[8], float *fogEndFactor);
-// The view camera of the moment.
-TankCamera tankCameraChoice(float ta, float flash);
-
-// Track time of the tank, from the flash level rather than the bump so callers need not chain.
-float tankTrackTime(float ta, float flash);
-// How long the tank's boxes have been flying: down to 0 during the intro, 0, then the blast.
-float tankBlastTime(float ta);
-// The extra fire strength V of the blast, 1 at 34.5 falling to 0 at 35.5.
-float tankBurst(float ta);
-// The fire's gravity and size scale.
-float tankFireGravity(float ta, float flash);
-float tankFireSize(float ta, float flash);
-// The two helicopters crossing overhead: whether they fly, and their translations.
-int tankHelicoptersFly(float ta);
-void tankHelicopterPositions(float ta, float positions[2][3]);
-
-// The flares: 1 and their arrays filled, with u the strength of the draw, when they burn; 0 when
-// they are off.
-int tankFlares(float ta, float flash, float positions[TANK_FLARES][3], float rotations[TANK_FLARES],
-               float sizes[TANK_FLARES], float colours[TANK_FLARES][4], float *u);
-
-// The tank fire of one call: its 24 emitters as the fire system reads them, and the wind along z
-// they burn in.
-struct TankFire {
-    int kinds[SCENE_EMITTERS];
-    float life[SCENE_EMITTERS];
-    float positions[SCENE_EMITTERS][3];
-    float velocities[SCENE_EMITTERS][3];
-    float windZ;
-};
-// The fire for this call, three generator draws per emitter.
-TankFire tankFireEmitters(float ta, float flash);
 
 // Whether the live video shows through a scene's sky: from pattern 12, on strong beats; the tank's
 // sky stops at 34.5, when the tank blows apart, the helicopters' runs to the end.
 enum SceneSky { TANK_SKY, HELICOPTER_SKY };
 int sceneSkyShowsVideo(SceneSky sky, float ta, float flash, const float *s);
 
-// The helicopter scene's light.
-Camera helicopterLightCamera();
-// The chase cameras D1 to D3, indexed by their names, with their music moves.
-enum ChaseCamera { CHASE_D1, CHASE_D2, CHASE_D3 };
-void helicopterChaseCameras(float ta, float flash, const float *s, Camera cameras[3]);
-// The chase camera of the moment: D2, D3, D1 in turn every four beats.
-ChaseCamera helicopterCameraChoice(float ta);
-// Translations of the lead, right and left helicopters.
-void helicopterPositions(float ta, float positions[3][3]);
-// Emitter 0 of the smoke trail: jumps to a helicopter picked at random, or keeps walking from its
-// last position; its generator draws are taken in a fixed order.
-void helicopterSmokeEmitter(float ta, int kinds[SCENE_EMITTERS], float life[SCENE_EMITTERS],
-                            float positions[SCENE_EMITTERS][3], float velocities[SCENE_EMITTERS][3]);
+// v = (x, y, z); v += w d.
+void sceneSet3(float *v, float x, float y, float z);
+void sceneAdd3(float *v, float w, const float *d);
+// A scene camera: vortMakeCamera (1.0) with the fields the scenes animate.
+Camera sceneCamera(const float eye[3], const float target[3], float near, float far, float fov, float roll);

@@ -2,5 +2,7 @@
 // to the end of the music. Read by the tools that measure the show section by section.
 #pragma once
 
+#include "show/cues.h"
+
 constexpr int SHOW_SECTION_COUNT = 5;
-constexpr float showSectionStarts[SHOW_SECTION_COUNT] = {0.0f, 12.0f, 20.5f, 26.0f, 34.25f};
+constexpr float showSectionStarts[SHOW_SECTION_COUNT] = {CUE_OPENING, CUE_DROP, CUE_BREAK, CUE_FLASHES, CUE_FINALE};

@@ -14,9 +14,10 @@
 #include "render/view.h"
 #include "shader/shadow.h"
 #include "show/assets.h"
+#include "show/cues.h"
 #include "show/director.h"
 #include "show/scene_parts.h"
-#include "show/scene_values.h"
+#include "show/tank_values.h"
 
 #include <GL/gl.h>
 
@@ -63,28 +64,18 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
     const float m = tankFade(ta);
     float fog[4];
     tankFogColour(ta, flash, fog);
-    const unsigned meshFlags = depthPass ? VORT_CULLFRONT : 0;
-
-    if (!depthPass)
-        vortShadowPass(drawTankScene, tankLightCamera(ta), 1.0f, ta, t, c, d, texShadowDepth);
-    if (!(flags & VORT_SCENE_PREPARED)) {
-        vortResetStateQuick(vortBlack);
-        vortSetRenderTarget(target);
-        vortFillScreen(fog, 0);
-    }
-
     Camera cameras[8];
     float fogEndFactor;
     tankViewCameras(ta, flash, s, cameras, &fogEndFactor);
-    const Camera camera = cameras[tankCameraChoice(ta, flash)];
-    if (!(flags & VORT_SCENE_CAMERA_SET))
-        vortSetCamera(&camera);
-
-    const float ambient[4] = {0.1f * m, 0.1f * m, 0.1f * m, 0.1f * m};
-    const float diffuse[4] = {2.5f * m * fog[0], 2.25f * m * fog[1], 2.0f * m * fog[2], 1.0f};
-    const float lightPosition[4] = {10.0f, 60.0f, 30.0f, 0.0f};
-    sceneLighting(flags, ambient, diffuse, lightPosition);
-    vortSetRenderState(meshFlags);
+    const SceneOpening opening = {drawTankScene,
+                                  tankLightCamera(ta),
+                                  fog,
+                                  cameras[tankCameraChoice(ta, flash)],
+                                  {0.1f * m, 0.1f * m, 0.1f * m, 0.1f * m},
+                                  {2.5f * m * fog[0], 2.25f * m * fog[1], 2.0f * m * fog[2], 1.0f},
+                                  {10.0f, 60.0f, 30.0f, 0.0f}};
+    const Camera &camera = opening.camera;
+    const unsigned meshFlags = sceneBegin(opening, ta, t, c, d, flags, target);
     if (!depthPass)
         vortSetFog(fog, 0.0f, 155.6f * fogEndFactor);
 
@@ -99,7 +90,7 @@ void drawTankScene(float ta, float t, int c, int d, int flags, Texture *target)
     drawFlares(ta, flash, &camera);
 
     tankFire = tankFireEmitters(ta, flash);
-    if (ta > 12.0f)
+    if (ta > CUE_DROP)
         vortDrawFire(0.5f * ta, tankFireGravity(ta, flash), tankFire.kinds, tankFire.life, &tankFire.positions[0][0],
                      &tankFire.velocities[0][0], 0.0f, 0.0f, tankFire.windZ, tankFireSize(ta, flash), 1.0f, 1.0f,
                      camera);

@@ -4,6 +4,7 @@
 #include "show/timeline.h"
 
 #include "render/numeric.h"
+#include "show/cues.h"
 #include "render/render_state.h"
 
 #include <cmath>
@@ -22,14 +23,10 @@ static void fallingRamp(float t, float start, float end, float rate, float *valu
 
 FlashCut showFlashCut(float t)
 {
-    // The first flash starts a quarter pattern before its cut-in, like the others, but at 26.
-    static const float flashStarts[4] = {26.0f, 28.25f, 30.25f, 32.25f};
-    static const float cutStarts[4] = {26.25f, 28.5f, 30.5f, 32.5f};
-    static const float ends[4] = {26.5f, 28.75f, 30.75f, 32.75f};
     FlashCut result{0.0f, 0.0f};
-    for (int i = 0; i < 4; i++) {
-        fallingRamp(t, flashStarts[i], ends[i], 2.0f, &result.flash);
-        fallingRamp(t, cutStarts[i], ends[i], 4.0f, &result.cutIn);
+    for (int i = 0; i < CUE_FLASH_COUNT; i++) {
+        fallingRamp(t, CUE_FLASH_STARTS[i], CUE_FLASH_ENDS[i], 2.0f, &result.flash);
+        fallingRamp(t, CUE_CUT_INS[i], CUE_FLASH_ENDS[i], 4.0f, &result.cutIn);
     }
     return result;
 }
@@ -39,9 +36,9 @@ int showClipIndex(float t, float cutIn)
     int k = (int)(6.0f * t + (float)(int)t);
     if (t < 3.75f)
         return 0;
-    if (t < 12.0f)
+    if (t < CUE_DROP)
         return k % 2;
-    if (t < 26.0f || cutIn == 0.0f)
+    if (t < CUE_FLASHES || cutIn == 0.0f)
         return k % 12;
     return 7;
 }
@@ -65,7 +62,7 @@ float showPump(float t, float flash, const float *s)
 
 float showPumpBoost(float t, float pump, const float *s)
 {
-    if (t >= 12.0f)
+    if (t >= CUE_DROP)
         return pump;
     float swell = 0.7f + 0.3f * sinf(3.0f * VORT_PI * t + s[0]);
     if (t < 11.0f)
@@ -74,11 +71,11 @@ float showPumpBoost(float t, float pump, const float *s)
     return pump + 0.45f * swell * (1.0f - u * u);
 }
 
-bool showHelicopterCut(float t)
+ShowScene showSceneAt(float t)
 {
     bool cut = fmodf(t, 0.5f) < 0.125f || fmodf(t, 1.0f) >= 0.75f;
-    bool window = (t >= 23.0f && t < 24.0f) || (t >= 25.0f && t < 25.5f) || (t >= 27.0f && t < 34.0f);
-    return window && cut;
+    bool window = (t >= 23.0f && t < 24.0f) || (t >= 25.0f && t < 25.5f) || (t >= 27.0f && t < CUE_PULL_BACK);
+    return window && cut ? SHOW_HELICOPTER_SCENE : SHOW_TANK_SCENE;
 }
 
 float showTankTime(float t, const float *s)
@@ -88,7 +85,7 @@ float showTankTime(float t, const float *s)
 
 float showGrain(float t, const float *s)
 {
-    return 0.05f * s[2] + 0.05f * s[3] + 0.1f + 0.125f * (1.0f - vortEase(t / 12.0f));
+    return 0.05f * s[2] + 0.05f * s[3] + 0.1f + 0.125f * (1.0f - vortEase(t / CUE_DROP));
 }
 
 float showSharpenThreshold(float t)
@@ -106,16 +103,16 @@ float showSharpenContrast(float t)
 float showGlowGain(float t, float flash, const float *s)
 {
     float e = 0.0f, k = 1.0f;
-    if (t >= 12.0f && t < 12.5f)
-        e = 1.0f - 2.0f * (t - 12.0f);
-    if (t >= 20.5f && t < 21.5f) {
+    if (t >= CUE_DROP && t < 12.5f)
+        e = 1.0f - 2.0f * (t - CUE_DROP);
+    if (t >= CUE_BREAK && t < 21.5f) {
         k = 0.5f;
-        e = 1.0f - (t - 20.5f);
+        e = 1.0f - (t - CUE_BREAK);
     }
-    if (t >= 25.875f && t < 26.0f)
+    if (t >= 25.875f && t < CUE_FLASHES)
         e = 1.0f - 8.0f * (t - 25.875f);
-    if (t >= 34.5f && t < 34.75f)
-        e = 1.0f - 4.0f * (t - 34.5f);
+    if (t >= CUE_BLAST && t < CUE_QUOTE)
+        e = 1.0f - 4.0f * (t - CUE_BLAST);
     float f2 = flash * flash;
     return 0.3f * (0.5f * s[0] + s[1] + 2.0f * s[2] + 4.0f * s[3]) + 0.2f + 20.0f * k * e * e +
            15.0f * f2 * f2 * flash;
@@ -124,7 +121,7 @@ float showGlowGain(float t, float flash, const float *s)
 void showGlowColour(float t, float pump, float flash, const float *s, float colour[4])
 {
     float g = showGlowGain(t, flash, s);
-    float z = vortEase((t - 34.5f) / 2.0f);
+    float z = vortEase((t - CUE_BLAST) / 2.0f);
     colour[0] = 0.75f * vortClamp01(pump + 0.25f) * (z + g);
     colour[1] = 0.75f * vortClamp01(1.5f * pump + 0.15f) * (0.75f * z + g);
     colour[2] = 0.75f * vortClamp01(2.0f * pump + 0.05f) * (0.5f * z + g);
@@ -133,7 +130,14 @@ void showGlowColour(float t, float pump, float flash, const float *s, float colo
 
 float showGlowLevel(float t, float pump)
 {
-    return pump + 0.25f * vortEase(t - 34.75f);
+    return pump + 0.25f * vortEase(t - CUE_QUOTE);
+}
+
+GlowLook showGlowLook(float t, float pump, float flash, const float *s)
+{
+    GlowLook look{2.0f, 5, 0, {}, showGlowLevel(t, pump), 1.0f};
+    showGlowColour(t, pump, flash, s, look.tint);
+    return look;
 }
 
 int showWallSlide(float t, int i, int j, int n)
@@ -150,11 +154,11 @@ int showWallSlide(float t, int i, int j, int n)
 
 SlideShowMode showSlideShowMode(float ts)
 {
-    if (ts >= 20.5f && ts <= 21.0f)
+    if (ts >= CUE_BREAK && ts <= 21.0f)
         return SLIDES_NONE;
     if ((int)(8.0f * ts) % 8 == 4)
         return SLIDES_FLASH;
-    bool on = (ts >= 4.0f && ts < 12.0f) || (ts >= 16.0f && ts < 20.0f) || (ts >= 23.0f && ts < 25.5f) ||
+    bool on = (ts >= 4.0f && ts < CUE_DROP) || (ts >= 16.0f && ts < 20.0f) || (ts >= 23.0f && ts < 25.5f) ||
               ts >= 32.5f;
     if (!on)
         return SLIDES_NONE;
@@ -163,7 +167,7 @@ SlideShowMode showSlideShowMode(float ts)
 
 
 // The video layers and the slide show stop at 34.25; the opening video runs until 3.
-static const float VIDEO_LAYERS_END = 34.25f;
+static const float VIDEO_LAYERS_END = CUE_FINALE;
 static const float OPENING_VIDEO_END = 3.0f;
 
 static void add(ShowDrawList *list, const ShowDraw &draw)
@@ -307,8 +311,8 @@ void showCaption(float t, ShowDrawList *list)
             return;
         }
     }
-    if (t >= 34.75f && t < 36.75f)
-        addCaption(PICTURE_QUOTE, vortEase(2.0f * showFold(1.5f * (t - 34.75f)) - 0.125f), 0.99f, -0.375f, list);
+    if (t >= CUE_QUOTE && t < CUE_QUOTE + 2.0f)
+        addCaption(PICTURE_QUOTE, vortEase(2.0f * showFold(1.5f * (t - CUE_QUOTE)) - 0.125f), 0.99f, -0.375f, list);
 }
 
 ShowFrame showFrame(float t, const float *s)
@@ -318,9 +322,8 @@ ShowFrame showFrame(float t, const float *s)
     frame.flash = fc.flash;
     frame.cutIn = fc.cutIn;
     frame.clip = showClipIndex(t, fc.cutIn);
-    bool helicopter = showHelicopterCut(t);
-    frame.scene = helicopter ? SHOW_HELICOPTER_SCENE : SHOW_TANK_SCENE;
-    frame.sceneTime = helicopter ? t : showTankTime(t, s);
+    frame.scene = showSceneAt(t);
+    frame.sceneTime = showScenes[frame.scene].animationTime(t, s);
 
     // The first video layer takes the pump as it is; the glow and the video over it take it after
     // the early swell.
@@ -337,8 +340,7 @@ ShowFrame showFrame(float t, const float *s)
         showSlideShow(ts, s, VORT_ADD, &frame.overGrain);
     showSlideWall(t, s, PLACE_IN_FRAME, &frame.overGrain);
     frame.stretch = showStretch(s);
-    showGlowColour(t, boosted, fc.flash, s, frame.glowColour);
-    frame.glowLevel = showGlowLevel(t, boosted);
+    frame.glow = showGlowLook(t, boosted, fc.flash, s);
     showOpeningVideo(t, &frame.overGlow);
     showPumpVideo(t, boosted, &frame.overGlow);
     if (slideShow)

@@ -11,6 +11,9 @@
 // decision of a frame; the director walks it and draws each record as it is.
 #pragma once
 
+#include "effects/glow.h"
+#include "show/scenes.h"
+
 // x up to 1, then falling back: a ramp that rises over one unit and falls over the next.
 float showFold(float x);
 
@@ -31,8 +34,9 @@ float showStretch(const float *s);
 float showPump(float t, float flash, const float *s);
 float showPumpBoost(float t, float pump, const float *s);
 
-// Whether the helicopter scene is drawn at t instead of the tank scene, and the tank's time.
-bool showHelicopterCut(float t);
+// The scene drawn at t (a row of showScenes): the helicopters for single eighths of a pattern
+// inside their windows, the tank otherwise; and the tank's animation time, shaken by the music.
+ShowScene showSceneAt(float t);
 float showTankTime(float t, const float *s);
 
 // Brightness of the film grain.
@@ -44,6 +48,9 @@ float showSharpenContrast(float t);
 
 // The first-level tint of the glow chain, gain and end ramp included (four floats).
 void showGlowColour(float t, float pump, float flash, const float *s, float colour[4]);
+// The glow of moment t: a ring of five taps two texels out, no square pass, the tint above, added
+// at full brightness from showGlowLevel.
+GlowLook showGlowLook(float t, float pump, float flash, const float *s);
 // The gain G of the glow, bursts and flash included.
 float showGlowGain(float t, float flash, const float *s);
 // The chain position the glow is added from.
@@ -105,7 +112,6 @@ void showPumpVideo(float t, float boostedPump, ShowDrawList *list);
 void showCaption(float t, ShowDrawList *list);
 
 // Every decision of one frame, in the order the director draws it.
-enum ShowScene { SHOW_TANK_SCENE, SHOW_HELICOPTER_SCENE };
 struct ShowFrame {
     float flash, cutIn;       // F, published to the scenes, and D
     int clip;                 // the clip advanced into texVideo
@@ -115,8 +121,7 @@ struct ShowFrame {
     float grain;              // film grain brightness
     ShowDrawList overGrain;   // slide show added, slide wall
     float stretch;            // of the screen passes
-    float glowColour[4];
-    float glowLevel;
+    GlowLook glow;
     ShowDrawList overGlow;    // opening video, pump video, slide show darkening, slide wall, caption
 };
 ShowFrame showFrame(float t, const float *s);

@@ -14,7 +14,7 @@ trap 'rm -f "$log"' EXIT
 
 # Runs the preview at target $1 fps for about $2 seconds of show and prints its stats line.
 stats_at() {
-  "$build/vort" --windowed 640x360 --from 12 --target-fps "$1" --stats 2>"$log" & local pid=$!
+  "$build/vort" --windowed 320x180 --from 12 --target-fps "$1" --stats 2>"$log" & local pid=$!
   if ! wait_for_final_window $pid >/dev/null; then
     kill -9 $pid 2>/dev/null
     echo "FAIL: no window at target $1; vort said:" >&2; cat "$log" >&2; fail=1; return
@@ -26,7 +26,7 @@ stats_at() {
   grep '^stats: ' "$log"
 }
 
-line=$(stats_at 1000 12)
+line=$(stats_at 1000 20)
 echo "target 1000: $line"
 [[ "$line" =~ ^stats:\ ([0-9]+)\ frames,\ [0-9.]+\ fps,\ scale\ 0\.25-1\.00$ ]] && (( BASH_REMATCH[1] > 10 )) ||
   { echo "FAIL: an unreachable target should reach the floor: '$line'"; fail=1; }

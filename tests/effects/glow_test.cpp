@@ -353,3 +353,34 @@ TEST_F(DirectGlowGL, BlurDrawnIntoTheLevelsGivesTheLevelsCopiedFromTheBackBuffer
             EXPECT_LE(largestDifference(passes[i], direct[i]), 1) << "level " << i;
     }
 }
+
+// One call draws a look: the same picture as its blur and composite called in turn, the target
+// back on the window picture.
+TEST_F(GlowGL, DrawGlowIsTheBlurThenTheCompositeOfItsLook)
+{
+    TextureChain *chain = screenChain();
+    const GlowLook look{2.0f, 5, 1, {3, 2, 1, 1}, 0.25f, 0.75f};
+    auto row = [] {
+        std::vector<Pixel> pixels;
+        for (int x = 96; x < 160; x += 2)
+            pixels.push_back(readPixel(x, 128));
+        return pixels;
+    };
+    drawBrightSpot(chain);
+    vortGlowBlur(chain, look.squarePasses, look.radius, look.taps, look.tint);
+    vortRenderTarget = nullptr;
+    vortGlowAdd(chain, look.alpha, look.level, 0);
+    std::vector<Pixel> expected = row();
+
+    drawBrightSpot(chain);
+    vortDrawGlow(chain, look);
+    EXPECT_EQ(vortRenderTarget, nullptr);
+    std::vector<Pixel> drawn = row();
+    int lit = 0;
+    for (size_t i = 0; i < drawn.size(); i++) {
+        EXPECT_EQ(drawn[i].r, expected[i].r) << i;
+        EXPECT_EQ(drawn[i].b, expected[i].b) << i;
+        lit += drawn[i].r > 0;
+    }
+    EXPECT_GT(lit, 3);  // the halo is there to compare
+}

@@ -144,8 +144,8 @@ TEST(ShowFrames, SharedValuesOfAFrame)
 
     // t = 1, silent: P = 0.5, after the swell 0.815.
     ShowFrame early = showFrame(1.0f, SILENT);
-    EXPECT_NEAR(early.glowLevel, 0.815f, 1e-4f);
-    EXPECT_NEAR(early.glowColour[0], 0.75f * 1.0f * 0.2f, 1e-4f);  // clamp(0.815 + 0.25) = 1
+    EXPECT_NEAR(early.glow.level, 0.815f, 1e-4f);
+    EXPECT_NEAR(early.glow.tint[0], 0.75f * 1.0f * 0.2f, 1e-4f);  // clamp(0.815 + 0.25) = 1
     EXPECT_NEAR(early.grain, 0.1f + 0.125f * (1.0f - 0.017037f), 1e-4f);
     EXPECT_EQ(early.stretch, 0.0f);
     const float pushed[4] = {0, 1, 1, 1};

@@ -11,7 +11,8 @@
 #include "render/view.h"
 #include "show/assets.h"
 #include "show/director.h"
-#include "show/scene_values.h"
+#include "show/helicopter_values.h"
+#include "show/tank_values.h"
 #include "tests/support/gl_context.h"
 #include "tools/capture/png_writer.h"
 

@@ -1,7 +1,8 @@
 // The scenes' per-call values: camera choice, fades, pulses, fog, camera moves, track and blast
 // times, flares and the emitters' generator draws. No GL.
 #include "render/numeric.h"
-#include "show/scene_values.h"
+#include "show/helicopter_values.h"
+#include "show/tank_values.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -56,7 +56,7 @@ TEST(Timeline, HelicopterSceneInCutEighthsOfItsWindowsOnly)
         {26.0f, false}, {26.75f, false}, {27.0f, true},   {33.95f, true}, {34.0f, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(showHelicopterCut(c.t), c.helicopter) << "t = " << c.t;
+        EXPECT_EQ(showSceneAt(c.t), c.helicopter ? SHOW_HELICOPTER_SCENE : SHOW_TANK_SCENE) << "t = " << c.t;
 }
 
 TEST(Timeline, PumpPulsesWithTheBassAndIsRaisedEarly)

@@ -1,6 +1,10 @@
 // vort-capture's contact sheet and frame times: the thumbnail filter and layout on their own, then
 // the built program's sheet against the same moments captured alone, its frame-time table, and
 // the plot script drawing that table.
+#include "app/startup.h"
+#include "audio/music.h"
+#include "show/cues.h"
+#include "show/sections.h"
 #include "tools/capture/out_file.h"
 #include "tools/capture/process.h"
 #include "tools/capture/scale.h"
@@ -348,4 +352,18 @@ TEST_F(CaptureSheet, FrameTimesHaveARowPerDrawnFrameAndPlot)
     ASSERT_TRUE(readPicture(plot, &picture));
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 400);
+}
+
+// The sections begin at the cue sheet's moments: a frame at a cue belongs to the section it
+// opens, a frame a millisecond before it to the one before.
+TEST(CaptureSections, BeginAtTheCues)
+{
+    const float cues[] = {CUE_OPENING, CUE_DROP, CUE_BREAK, CUE_FLASHES, CUE_FINALE};
+    const double millisecond = vortMsToPatterns(1.0, VORT_MUSIC_BPM);
+    for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
+        EXPECT_EQ(captureSectionOf(cues[s]), s) << cues[s];
+        if (s > 0) {
+            EXPECT_EQ(captureSectionOf(cues[s] - millisecond), s - 1) << cues[s];
+        }
+    }
 }
