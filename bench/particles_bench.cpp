@@ -136,7 +136,7 @@ void BM_FireStepOnly(benchmark::State &state)
     for (auto _ : state) {
         for (int i = 0; i < VORT_FIRE_PARTICLES; i++)
             vortStepFireParticle(i, 0.0f, 100.0f, wind);
-        benchmark::DoNotOptimize(vortFireSizes[0]);
+        benchmark::DoNotOptimize(vortFireTestState().sizes[0]);
     }
 }
 BENCHMARK(BM_FireStepOnly)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// The fire and smoke system: every particle of the program in static arrays, spawned from the
+// The fire and smoke system: every particle of the program in one static record, spawned from the
 // caller's emitters and stepped by music time. Relies on the shared generator and ease and the
 // sprite particle renderer; the show sets its time step and sprite sheet.
 #include "particles/fire.h"
@@ -13,11 +13,12 @@
 float showTimeStep = 0.0f;
 SpriteSheet *particleSheet = nullptr;
 
-FireParticle vortFireParticles[VORT_FIRE_PARTICLES];
-float vortFireFades[VORT_FIRE_PARTICLES];
-int vortFireRows[VORT_FIRE_PARTICLES];
-float vortFireSizes[VORT_FIRE_PARTICLES];
-float vortFireColours[VORT_FIRE_PARTICLES * 3];
+static FireState fire;
+
+FireState &vortFireTestState()
+{
+    return fire;
+}
 
 // What the renderer reads besides the outputs: positions and rotations laid out as its arrays.
 static float drawPositions[VORT_FIRE_PARTICLES * 3];
@@ -34,7 +35,7 @@ constexpr float FIRE_COLOUR_SCALE = 0.2f;
 
 void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters)
 {
-    FireParticle &p = vortFireParticles[i];
+    FireParticle &p = fire.particles[i];
     const int e = i / VORT_FIRE_PER_EMITTER;
     const int emitterKind = emitters.kinds[e];
     const float *origin = emitters.positions + 3 * e;
@@ -48,8 +49,8 @@ void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters)
     p.weight = 0.875f + 0.125f * vortFrand();
     p.drag = 0.75f + 0.25f * vortFrand();
     p.rotation = vortFrand();
-    vortFireSizes[i] = 0.0f;
-    memset(vortFireColours + 3 * i, 0, sizeof(float) * 3);
+    fire.sizes[i] = 0.0f;
+    memset(fire.colours + 3 * i, 0, sizeof(float) * 3);
 
     if (p.weight > 0.95f || emitterKind == VORT_EMIT_BURSTS || emitterKind == VORT_EMIT_SMOKE) {
         p.kind = VORT_FIRE_SMOKE;
@@ -115,8 +116,8 @@ static void shadeFlame(int i, const FireParticle &p, float L, float s, float *co
     static const float TINT[3] = {0.252f, 0.245f, 0.235f};
     for (int k = 0; k < 3; k++)
         colour[k] = col[k] * TINT[k];
-    vortFireRows[i] = row;
-    vortFireSizes[i] = s * 2.0f;
+    fire.rows[i] = row;
+    fire.sizes[i] = s * 2.0f;
 }
 
 // Size, grey and sprite row of smoke or a burst of life L and base size s.
@@ -130,13 +131,13 @@ static void shadeSmoke(int i, float L, float s, float *colour)
         grey *= 0.5f;
     for (int k = 0; k < 3; k++)
         colour[k] = grey + L;
-    vortFireRows[i] = i % 4;
-    vortFireSizes[i] = s + 2.0f * L * vortClamp01(9.0f - 10.0f * L);
+    fire.rows[i] = i % 4;
+    fire.sizes[i] = s + 2.0f * L * vortClamp01(9.0f - 10.0f * L);
 }
 
 void vortStepFireParticle(int i, float dt, float gravity, const float windIn[3])
 {
-    FireParticle &p = vortFireParticles[i];
+    FireParticle &p = fire.particles[i];
     if (p.kind == VORT_FIRE_BURST)
         dt *= 2.0f;
     float wind[3] = {windIn[0], windIn[1], windIn[2]};
@@ -144,13 +145,13 @@ void vortStepFireParticle(int i, float dt, float gravity, const float windIn[3])
 
     p.life += p.rate * dt * (1.4f - 0.5f * vortClamp01(p.drag));
     const float L = p.life;
-    vortFireFades[i] = L;
+    fire.fades[i] = L;
 
     const float push = p.kind == VORT_FIRE_FLAME ? dt * L * p.weight * vortClamp01(1.0f - p.drag) : dt * L * (1.0f - p.drag);
     for (int k = 0; k < 3; k++)
         p.position[k] += wind[k] * push;
 
-    float *colour = vortFireColours + 3 * i;
+    float *colour = fire.colours + 3 * i;
     if (p.kind == VORT_FIRE_FLAME) {
         shadeFlame(i, p, L, p.drag * vortClamp01(9.0f - 10.0f * L), colour);
     } else {
@@ -173,8 +174,8 @@ void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffse
     const float dt = timeScale * showTimeStep;
     const float wind[3] = {windX, windY, windZ};
     for (int i = 0; i < VORT_FIRE_PARTICLES; i++) {
-        FireParticle &p = vortFireParticles[i];
-        vortFireRows[i] = 0;
+        FireParticle &p = fire.particles[i];
+        fire.rows[i] = 0;
         if (p.life >= 1.0f || p.life < 0.0f)
             vortSpawnFireParticle(i, false, emitters);
         else
@@ -185,8 +186,8 @@ void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffse
 
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    vortDrawSpriteParticles(particleSheet, drawPositions, nullptr, drawRotations, vortFireSizes, vortFireColours,
-                            VORT_FIRE_PARTICLES, &camera, vortFireFades, vortFireRows, FIRE_SIZE_SCALE * sizeScale,
+    vortDrawSpriteParticles(particleSheet, drawPositions, nullptr, drawRotations, fire.sizes, fire.colours,
+                            VORT_FIRE_PARTICLES, &camera, fire.fades, fire.rows, FIRE_SIZE_SCALE * sizeScale,
                             FIRE_COLOUR_SCALE, FIRE_PARTICLE_FLAGS, VORT_ALPHA | VORT_NOZWRITE);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);

@@ -66,11 +66,16 @@ void vortDrawFire(float unusedA, float gravity, const int *kinds, const float *l
 // ---- Internal ----------------------------------------------------------------------------------
 // The system's own steps and state, read by its tests and benchmarks; not for other subsystems.
 // Every particle of the program, and what the last call handed the renderer.
-extern FireParticle vortFireParticles[VORT_FIRE_PARTICLES];
-extern float vortFireFades[VORT_FIRE_PARTICLES];
-extern int vortFireRows[VORT_FIRE_PARTICLES];
-extern float vortFireSizes[VORT_FIRE_PARTICLES];
-extern float vortFireColours[VORT_FIRE_PARTICLES * 3];
+struct FireState {
+    FireParticle particles[VORT_FIRE_PARTICLES];
+    float fades[VORT_FIRE_PARTICLES];
+    int rows[VORT_FIRE_PARTICLES];
+    float sizes[VORT_FIRE_PARTICLES];
+    float colours[VORT_FIRE_PARTICLES * 3];
+};
+// The system's one state record, private to particles/fire.cpp; its tests and benchmarks reach
+// it here.
+FireState &vortFireTestState();
 // (Re)spawns particle i at its emitter; initial is the first fill of the system. Draws from the
 // shared generator.
 void vortSpawnFireParticle(int i, bool initial, const FireEmitters &emitters);

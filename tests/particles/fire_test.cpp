@@ -125,12 +125,12 @@ TEST(FireCall, FirstCallFillsStepsAndDrawsEveryParticle)
     // particle has its size and colour.
     int stepped = 0;
     for (int i = 0; i < VORT_FIRE_PARTICLES; i++) {
-        const FireParticle &p = vortFireParticles[i];
+        const FireParticle &p = vortFireTestState().particles[i];
         if (p.life >= 1.0f)
             continue;
         stepped++;
         ASSERT_GE(p.life, 0.0f);
-        ASSERT_EQ(vortFireFades[i], p.life);
+        ASSERT_EQ(vortFireTestState().fades[i], p.life);
         ASSERT_TRUE(p.kind == VORT_FIRE_FLAME || p.kind == VORT_FIRE_SMOKE) << i;
     }
     EXPECT_GT(stepped, VORT_FIRE_PARTICLES - 10);
@@ -139,7 +139,7 @@ TEST(FireCall, FirstCallFillsStepsAndDrawsEveryParticle)
     // size, colour 0.2 x colour, alpha the cross-fade of their fade.
     for (int i : {1, 4242, 23999}) {
         SCOPED_TRACE(i);
-        const float *P = vortFireParticles[i].position;
+        const float *P = vortFireTestState().particles[i].position;
         const RecordedDraw *found = nullptr;
         int foundQuad = -1;
         for (const RecordedDraw &d : recorder.draws())
@@ -156,11 +156,11 @@ TEST(FireCall, FirstCallFillsStepsAndDrawsEveryParticle)
         ASSERT_NE(found, nullptr);
         const float *v = found->vertices.data() + 12 * foundQuad;
         float half = sqrtf((v[0] - P[0]) * (v[0] - P[0]) + (v[1] - P[1]) * (v[1] - P[1]) + (v[2] - P[2]) * (v[2] - P[2]));
-        EXPECT_NEAR(half, 0.09375f * 2.0f * vortFireSizes[i], 1e-4f);
+        EXPECT_NEAR(half, 0.09375f * 2.0f * vortFireTestState().sizes[i], 1e-4f);
         const float *rgba = found->colours.data() + 16 * foundQuad;
         for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(rgba[k], 0.2f * vortFireColours[3 * i + k], 1e-6f);
-        EXPECT_NEAR(rgba[3], 1.0f - fmodf(8.0f * vortFireFades[i], 1.0f), 1e-5f);
+            EXPECT_NEAR(rgba[k], 0.2f * vortFireTestState().colours[3 * i + k], 1e-6f);
+        EXPECT_NEAR(rgba[3], 1.0f - fmodf(8.0f * vortFireTestState().fades[i], 1.0f), 1e-5f);
     }
 }
 
@@ -196,11 +196,11 @@ TEST(FireSpawn, DrawsInOrderAndChoosesTheKind)
         const bool either = c.emitterKind == VORT_EMIT_BURSTS || c.emitterKind == VORT_EMIT_SMOKE;
         const uint32_t seed = either ? 4711u : seedWithWeightDraw(b + 4, smoke);
         const std::vector<float> u = drawsFrom(seed, b + 10);
-        vortFireSizes[c.i] = 5.0f;
-        vortFireColours[3 * c.i] = 5.0f;
+        vortFireTestState().sizes[c.i] = 5.0f;
+        vortFireTestState().colours[3 * c.i] = 5.0f;
         vortRandSeed = seed;
         vortSpawnFireParticle(c.i, c.initial, emitters.view());
-        const FireParticle &p = vortFireParticles[c.i];
+        const FireParticle &p = vortFireTestState().particles[c.i];
 
         const int draws = b + (c.kind == VORT_FIRE_BURST ? 10 : 7);
         EXPECT_EQ(vortRandSeed, advanced(seed, draws));
@@ -223,8 +223,8 @@ TEST(FireSpawn, DrawsInOrderAndChoosesTheKind)
             float burst = c.kind == VORT_FIRE_BURST ? 5.0f - 2.0f * u[b + 7 + k] : 1.0f;
             EXPECT_FLOAT_EQ(p.velocity[k], emitters.velocities[3 * e + k] * speed * burst) << "axis " << k;
         }
-        EXPECT_EQ(vortFireSizes[c.i], 0.0f);
-        EXPECT_EQ(vortFireColours[3 * c.i], 0.0f);
+        EXPECT_EQ(vortFireTestState().sizes[c.i], 0.0f);
+        EXPECT_EQ(vortFireTestState().colours[3 * c.i], 0.0f);
     }
 }
 
@@ -268,18 +268,18 @@ TEST(FireStep, SingleParticles)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        vortFireParticles[c.i] = c.start;
+        vortFireTestState().particles[c.i] = c.start;
         vortStepFireParticle(c.i, c.dt, c.gravity, c.wind);
-        const FireParticle &p = vortFireParticles[c.i];
+        const FireParticle &p = vortFireTestState().particles[c.i];
         for (int k = 0; k < 3; k++) {
             EXPECT_NEAR(p.position[k], c.position[k], 1e-5f) << "position " << k;
             EXPECT_NEAR(p.velocity[k], c.velocity[k], 1e-4f) << "velocity " << k;
-            EXPECT_NEAR(vortFireColours[3 * c.i + k], c.colour[k], 1e-5f) << "colour " << k;
+            EXPECT_NEAR(vortFireTestState().colours[3 * c.i + k], c.colour[k], 1e-5f) << "colour " << k;
         }
         EXPECT_NEAR(p.life, c.life, 1e-6f);
-        EXPECT_EQ(vortFireFades[c.i], p.life);
-        EXPECT_NEAR(vortFireSizes[c.i], c.size, 1e-5f);
-        EXPECT_EQ(vortFireRows[c.i], c.row);
+        EXPECT_EQ(vortFireTestState().fades[c.i], p.life);
+        EXPECT_NEAR(vortFireTestState().sizes[c.i], c.size, 1e-5f);
+        EXPECT_EQ(vortFireTestState().rows[c.i], c.row);
     }
 }
 
@@ -295,17 +295,17 @@ TEST(FireCall, SilentEmittersStayInvisibleWhileOthersBurn)
     drawFire(emitters, 0.001f);  // every particle respawns
     drawFire(emitters, 0.001f);
     for (int i = 0; i < 1000; i++) {
-        const FireParticle &p = vortFireParticles[i];
+        const FireParticle &p = vortFireTestState().particles[i];
         ASSERT_EQ(p.life, 1.0f) << i;
-        ASSERT_EQ(vortFireSizes[i], 0.0f) << i;
-        ASSERT_EQ(vortFireRows[i], 0) << i;
+        ASSERT_EQ(vortFireTestState().sizes[i], 0.0f) << i;
+        ASSERT_EQ(vortFireTestState().rows[i], 0) << i;
         ASSERT_NEAR(p.position[0], emitters.positions[0], 0.0101f) << i;
     }
     for (int i = 1000; i < 2000; i++) {
-        const FireParticle &p = vortFireParticles[i];
+        const FireParticle &p = vortFireTestState().particles[i];
         ASSERT_GT(p.life, 0.0f) << i;
         ASSERT_LT(p.life, 0.1f) << i;
-        ASSERT_GT(vortFireSizes[i], 0.0f) << i;
+        ASSERT_GT(vortFireTestState().sizes[i], 0.0f) << i;
     }
 }
 
@@ -317,18 +317,18 @@ TEST(FireCall, BackwardTimeRespawnsAtTheEmitter)
     drawFire(emitters, -1.0f);
     std::vector<int> fallen;
     for (int i = 0; i < VORT_FIRE_PARTICLES; i++)
-        if (vortFireParticles[i].life < 0.0f)
+        if (vortFireTestState().particles[i].life < 0.0f)
             fallen.push_back(i);
     ASSERT_GT(fallen.size(), 20000u);
     drawFire(emitters, -1.0f);
     for (int i : fallen) {
-        const FireParticle &p = vortFireParticles[i];
+        const FireParticle &p = vortFireTestState().particles[i];
         const float *origin = emitters.positions + 3 * (i / 1000);
         ASSERT_FLOAT_EQ(p.life, 0.25f) << i;
         ASSERT_NEAR(p.position[0], origin[0], 0.0101f) << i;
         ASSERT_NEAR(p.position[1], origin[1], 0.0101f) << i;
         ASSERT_NEAR(p.position[2], origin[2], 0.0101f) << i;
-        ASSERT_EQ(vortFireSizes[i], 0.0f) << i;
+        ASSERT_EQ(vortFireTestState().sizes[i], 0.0f) << i;
     }
 }
 
@@ -343,14 +343,14 @@ TEST(FireCall, FrozenTimeHoldsEveryParticleButGroundSlides)
     }
     for (int frame = 0; frame < 20; frame++)
         drawFire(emitters, 0.005f);
-    std::vector<FireParticle> before(vortFireParticles, vortFireParticles + VORT_FIRE_PARTICLES);
-    for (FireParticle &p : vortFireParticles)
+    std::vector<FireParticle> before(vortFireTestState().particles, vortFireTestState().particles + VORT_FIRE_PARTICLES);
+    for (FireParticle &p : vortFireTestState().particles)
         p.velocity[2] = 7.0f;
     drawFire(emitters, 0.0f);
     int grounded = 0;
     for (int i = 0; i < VORT_FIRE_PARTICLES; i++) {
         const FireParticle &was = before[i];
-        const FireParticle &p = vortFireParticles[i];
+        const FireParticle &p = vortFireTestState().particles[i];
         if (was.life >= 1.0f || was.life < 0.0f)
             continue;
         for (int k = 0; k < 3; k++)
