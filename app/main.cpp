@@ -3,6 +3,7 @@
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
 #include "app/startup.h"
+#include "flashes/flash_limiter.h"
 #include "show/life_cycle.h"
 
 #include <cstdio>
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
         fputs(vortUsage(), stdout);
         return 0;
     }
+    vortChooseGentle(options.gentle);
+    if (!vortGentle)
+        fputs("this show contains flashing lights; --gentle reduces them\n", stderr);
     vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     if (!vortPositionsInMusic(options, &error)) {

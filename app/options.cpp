@@ -64,6 +64,8 @@ static const OptionRow<VortOptions> rows[] = {
      [](const char *, VortOptions *o, std::string *) { return o->watch = true; }},
     {"--hud", nullptr, "show the position overlay from the start (F1 toggles it)",
      [](const char *, VortOptions *o, std::string *) { return o->hud = true; }},
+    {"--gentle", nullptr, "reduce the flashing lights (so does VORT_GENTLE set to anything)",
+     [](const char *, VortOptions *o, std::string *) { return o->gentle = true; }},
     {"--data", "DIR", "read data/ files from DIR where it holds them",
      [](const char *value, VortOptions *o, std::string *error) {
          o->dataFolder = value;

@@ -24,6 +24,7 @@ struct VortOptions {
     double loopEnd = 0.0;
     bool watch = false;         // --watch: reload glsl/ and data/ files changed on disk
     bool hud = false;           // --hud: the overlay on from the first frame
+    bool gentle = false;        // --gentle: the flash limiter on every frame
     std::string dataFolder;     // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;     // --glsl DIR: the same for glsl/
     VortScaleRun scale;         // --scale auto|S, --target-fps N (VORT_SCALE, VORT_TARGET_FPS)

@@ -4,8 +4,10 @@
 #include "show/director.h"
 
 #include "app/startup.h"
+#include "app/timer.h"
 #include "audio/music.h"
 #include "effects/glow.h"
+#include "flashes/flash_limiter.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
@@ -158,7 +160,7 @@ void drawShowFrame()
     Texture *target = frameTarget();
     vortSetRenderTarget(target);
 
-    ShowFrame frame = showFrame(t, vortSpectrum);
+    ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0);
     flashLevel = frame.flash;
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
     slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
@@ -171,4 +173,8 @@ void drawShowFrame()
     drawScreenPasses(target, t, frame.stretch);
     vortDrawGlow(glowChain, frame.glow);
     drawRecords(frame.overGlow);
+    // The limiter goes by the clock the viewer watches: the timer, which vort-capture makes the
+    // music's own.
+    if (vortGentle)
+        vortLimitFlashes(vortTicks() / 1000.0);
 }

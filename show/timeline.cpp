@@ -100,7 +100,7 @@ float showSharpenContrast(float t)
     return vortEase(sinf(2.0f * VORT_PI * t));
 }
 
-float showGlowGain(float t, float flash, const float *s)
+float showGlowGain(float t, float flash, const float *s, bool gentle)
 {
     float e = 0.0f, k = 1.0f;
     if (t >= CUE_DROP && t < 12.5f)
@@ -114,13 +114,14 @@ float showGlowGain(float t, float flash, const float *s)
     if (t >= CUE_BLAST && t < CUE_QUOTE)
         e = 1.0f - 4.0f * (t - CUE_BLAST);
     float f2 = flash * flash;
-    return 0.3f * (0.5f * s[0] + s[1] + 2.0f * s[2] + 4.0f * s[3]) + 0.2f + 20.0f * k * e * e +
-           15.0f * f2 * f2 * flash;
+    float bursts = 20.0f * k * e * e + 15.0f * f2 * f2 * flash;
+    return 0.3f * (0.5f * s[0] + s[1] + 2.0f * s[2] + 4.0f * s[3]) + 0.2f +
+           (gentle ? SHOW_GENTLE_BURST * bursts : bursts);
 }
 
-void showGlowColour(float t, float pump, float flash, const float *s, float colour[4])
+void showGlowColour(float t, float pump, float flash, const float *s, float colour[4], bool gentle)
 {
-    float g = showGlowGain(t, flash, s);
+    float g = showGlowGain(t, flash, s, gentle);
     float z = vortEase((t - CUE_BLAST) / 2.0f);
     colour[0] = 0.75f * vortClamp01(pump + 0.25f) * (z + g);
     colour[1] = 0.75f * vortClamp01(1.5f * pump + 0.15f) * (0.75f * z + g);
@@ -133,10 +134,10 @@ float showGlowLevel(float t, float pump)
     return pump + 0.25f * vortEase(t - CUE_QUOTE);
 }
 
-GlowLook showGlowLook(float t, float pump, float flash, const float *s)
+GlowLook showGlowLook(float t, float pump, float flash, const float *s, bool gentle)
 {
     GlowLook look{2.0f, 5, 0, {}, showGlowLevel(t, pump), 1.0f};
-    showGlowColour(t, pump, flash, s, look.tint);
+    showGlowColour(t, pump, flash, s, look.tint, gentle);
     return look;
 }
 
@@ -234,7 +235,7 @@ static void addConveyors(float ts, SlideShowMode mode, const float *s, unsigned 
     }
 }
 
-void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list)
+void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list, bool gentle)
 {
     SlideShowMode mode = showSlideShowMode(ts);
     if (mode != SLIDES_FLASH) {
@@ -243,10 +244,11 @@ void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list)
     }
     int slide = (int)(16.0f * ts) % 17;
     float x = 0.04f * (s[2] + s[1]);
-    add(list, sprite(PICTURE_SLIDE, slide, s[1], 0.625f, -0.9375f, 1.0f, x, 0.0f, flags));
+    float softened = gentle ? SHOW_GENTLE_SLIDE_FLASH : 1.0f;
+    add(list, sprite(PICTURE_SLIDE, slide, softened * s[1], 0.625f, -0.9375f, 1.0f, x, 0.0f, flags));
     // The streak, the same slide a hundred times wider, belongs to the adding layer only.
     if (flags == VORT_ADD)
-        add(list, sprite(PICTURE_SLIDE, slide, s[3], 62.5f, -0.9375f, 1.0f, x, 0.0f, VORT_ADD));
+        add(list, sprite(PICTURE_SLIDE, slide, softened * s[3], 62.5f, -0.9375f, 1.0f, x, 0.0f, VORT_ADD));
 }
 
 // The wall's windows: the first shows in the frame and again over the glow, the second only in
@@ -315,7 +317,7 @@ void showCaption(float t, ShowDrawList *list)
         addCaption(PICTURE_QUOTE, vortEase(2.0f * showFold(1.5f * (t - CUE_QUOTE)) - 0.125f), 0.99f, -0.375f, list);
 }
 
-ShowFrame showFrame(float t, const float *s)
+ShowFrame showFrame(float t, const float *s, bool gentle)
 {
     ShowFrame frame{};
     FlashCut fc = showFlashCut(t);
@@ -337,14 +339,14 @@ ShowFrame showFrame(float t, const float *s)
     showDarkSlide(t, s, &frame.underGrain);
     frame.grain = showGrain(t, s);
     if (slideShow)
-        showSlideShow(ts, s, VORT_ADD, &frame.overGrain);
+        showSlideShow(ts, s, VORT_ADD, &frame.overGrain, gentle);
     showSlideWall(t, s, PLACE_IN_FRAME, &frame.overGrain);
     frame.stretch = showStretch(s);
-    frame.glow = showGlowLook(t, boosted, fc.flash, s);
+    frame.glow = showGlowLook(t, boosted, fc.flash, s, gentle);
     showOpeningVideo(t, &frame.overGlow);
     showPumpVideo(t, boosted, &frame.overGlow);
     if (slideShow)
-        showSlideShow(ts, s, VORT_MULINV, &frame.overGlow);
+        showSlideShow(ts, s, VORT_MULINV, &frame.overGlow, gentle);
     showSlideWall(t, s, PLACE_OVER_GLOW, &frame.overGlow);
     showCaption(t, &frame.overGlow);
     return frame;

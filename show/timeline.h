@@ -46,13 +46,19 @@ float showGrain(float t, const float *s);
 float showSharpenThreshold(float t);
 float showSharpenContrast(float t);
 
+// With reduced flashing (gentle) the timeline softens its own bursts: the glow bursts and the
+// flashes' glow at this share of their strength, the slide flash at SHOW_GENTLE_SLIDE_FLASH of its
+// brightness. Outside those windows a gentle frame is decided exactly as a normal one.
+constexpr float SHOW_GENTLE_BURST = 0.25f;
+constexpr float SHOW_GENTLE_SLIDE_FLASH = 0.5f;
+
 // The first-level tint of the glow chain, gain and end ramp included (four floats).
-void showGlowColour(float t, float pump, float flash, const float *s, float colour[4]);
+void showGlowColour(float t, float pump, float flash, const float *s, float colour[4], bool gentle = false);
 // The glow of moment t: a ring of five taps two texels out, no square pass, the tint above, added
 // at full brightness from showGlowLevel.
-GlowLook showGlowLook(float t, float pump, float flash, const float *s);
+GlowLook showGlowLook(float t, float pump, float flash, const float *s, bool gentle = false);
 // The gain G of the glow, bursts and flash included.
-float showGlowGain(float t, float flash, const float *s);
+float showGlowGain(float t, float flash, const float *s, bool gentle = false);
 // The chain position the glow is added from.
 float showGlowLevel(float t, float pump);
 
@@ -101,7 +107,7 @@ void showVideoLayer(float t, float cutIn, float pump, ShowDrawList *list);
 // The darkening slide, twice the picture's size, moved by the music.
 void showDarkSlide(float t, const float *s, ShowDrawList *list);
 // The slide flash (its streak only when flags is VORT_ADD) or the conveyors, combined by flags.
-void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list);
+void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list, bool gentle = false);
 // The wall of 5 x 3 cells, in the frame or over the glow: each of its windows says where it shows.
 enum ShowPlace { PLACE_IN_FRAME, PLACE_OVER_GLOW };
 void showSlideWall(float t, const float *s, ShowPlace place, ShowDrawList *list);
@@ -124,4 +130,4 @@ struct ShowFrame {
     GlowLook glow;
     ShowDrawList overGlow;    // opening video, pump video, slide show darkening, slide wall, caption
 };
-ShowFrame showFrame(float t, const float *s);
+ShowFrame showFrame(float t, const float *s, bool gentle = false);

@@ -29,6 +29,8 @@ diff <(cd "$build/data" && ls *.jpg *.mpg *.mp3) <(ls "$root/share/vort/data") |
 diff <(ls "$(dirname "$0")/../../glsl") <(ls "$root/share/vort/glsl") || { echo "FAIL: glsl/ differs"; fail=1; }
 desktop-file-validate "$root/share/applications/vort.desktop" || { echo "FAIL: desktop entry refused"; fail=1; }
 grep -qx 'Icon=vort' "$root/share/applications/vort.desktop" || { echo "FAIL: the entry names no vort icon"; fail=1; }
+grep -qx 'Exec=vort --gentle' "$root/share/applications/vort.desktop" ||
+  { echo "FAIL: the entry has no action with reduced flashing"; fail=1; }
 [ "$(od -An -tx1 -N8 "$root/share/icons/hicolor/256x256/apps/vort.png" | tr -d ' ')" = 89504e470d0a1a0a ] ||
   { echo "FAIL: the icon is not a PNG"; fail=1; }
 for page in vort vort-capture; do

@@ -4,8 +4,10 @@
 #include "show/timeline.h"
 
 #include "render/render_state.h"
+#include "show/cues.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -311,4 +313,40 @@ TEST(ShowFrames, CaptionsWithTheirShadows)
         EXPECT_FLOAT_EQ(caption.scale[2], 1.0f);
         EXPECT_EQ(caption.flags, VORT_ADD);
     }
+}
+
+// Reduced flashing softens the slide flash and the glow's bursts, and decides every other frame
+// (and every other part of those) exactly as the normal show.
+TEST(ShowFrames, GentleSoftensTheBurstsAndNothingElse)
+{
+    const float s[4] = {0.0f, 0.5f, 0.25f, 0.75f};
+    ShowDrawList added{};
+    showSlideShow(5.55f, s, VORT_ADD, &added, true);
+    ASSERT_EQ(added.count, 2);
+    expectSprite(added.draws[0], PICTURE_SLIDE, 3, 0.25f, 0.625f, -0.9375f, 1.0f, 0.03f, 0.0f, VORT_ADD);
+    expectSprite(added.draws[1], PICTURE_SLIDE, 3, 0.375f, 62.5f, -0.9375f, 1.0f, 0.03f, 0.0f, VORT_ADD);
+
+    // The burst at 12 and the first flash at 26: the spectrum's part of the gain stays, the burst
+    // is a quarter.
+    struct Burst {
+        float t, burst;
+    } bursts[] = {{12.0f, 20.0f}, {26.0f + 1e-4f, 15.0f * std::pow(1.0f - 2e-4f, 5.0f)}};
+    for (const Burst &b : bursts) {
+        float flash = showFlashCut(b.t).flash;
+        EXPECT_NEAR(showGlowGain(b.t, flash, s) - showGlowGain(b.t, flash, s, true), 0.75f * b.burst, 1e-3f)
+            << "t = " << b.t;
+    }
+
+    // Every frame outside the bursts and slide flashes, a sixty-fourth of a pattern apart.
+    int same = 0;
+    for (int k = 0; k < 37 * 64; k++) {
+        float t = k / 64.0f;
+        ShowFrame normal = showFrame(t, s), gentle = showFrame(t, s, true);
+        bool burst = showGlowGain(t, normal.flash, SILENT) > 0.2f;
+        bool slideFlash = t < CUE_FINALE && showSlideShowMode(t + 0.02f * (s[2] + s[0] + s[3])) == SLIDES_FLASH;
+        bool equal = memcmp(&normal, &gentle, sizeof normal) == 0;
+        EXPECT_EQ(equal, !burst && !slideFlash) << "t = " << t;
+        same += equal;
+    }
+    EXPECT_GT(same, 37 * 64 * 3 / 4);
 }

@@ -9,10 +9,12 @@
 #include "audio/music.h"
 #include "audio/sound_device.h"
 #include "render/picture_scale.h"
+#include "flashes/flash_limiter.h"
 #include "render/screen_quads.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
 #include "show/sections.h"
+#include "tools/capture/flash_report.h"
 #include "tools/capture/options.h"
 #include "tools/capture/out_file.h"
 #include "tools/capture/png_writer.h"
@@ -52,6 +54,9 @@ static double msToPatterns(double ms)
 {
     return vortMsToPatterns(ms, VORT_MUSIC_BPM);
 }
+
+// The status of a run whose flash report has a failing frame.
+constexpr int CAPTURE_FLASHES_FAIL = 3;
 
 // The video being written, for the ways out that do not come back to main: a fatal error of the
 // engine ends the process through exit(), an interruption through the frame loop.
@@ -93,6 +98,7 @@ static void startEngine(const CaptureOptions &options)
     vortFullscreen = 0;
     vortAntiAlias = options.antiAlias;
     vortReferenceDrawing = options.reference;
+    vortChooseGentle(options.gentle);
     vortAspect = captureAspect(options.aspect);
     vortLetterbox = captureLetterbox(options.aspect);
     vortOpenDisplay();
@@ -404,7 +410,7 @@ static bool prepareOutputs(CaptureOptions *options, std::string *error)
             return false;
         atexit(abandonAtExit);
     }
-    for (std::string *path : {&options->sheetPath, &options->timingsPath})
+    for (std::string *path : {&options->sheetPath, &options->timingsPath, &options->flashesPath})
         if (!path->empty() && !resolveOutFile(path, error))
             return false;
     return true;
@@ -453,9 +459,21 @@ struct CaptureRun {
     FrameTimes times;
     VortScaleRun scale;
     VortFrameStats stats;
+    FlashReport flashes;  // with --flashes: every frame measured
     long drawn = 0, read = 0;
     bool flowing = true;  // every frame read back was taken by its receiver
 };
+
+// The frame just drawn, as the viewer would see it, into the flash report: measured at the time
+// the clock shows for it, as the gentle limiter measures it.
+static void measureFlashes(FlashReport *report, const Frame &frame)
+{
+    static FlashPixels pixels;
+    static FlashPicture picture;
+    vortReadPicture(&pixels);
+    vortMakeFlashPicture(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4, FLASH_BGRA, &picture);
+    reportFlashFrame(report, picture, frame.patterns, vortTicks() / 1000.0, frame.kept);
+}
 
 // One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
 static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
@@ -480,6 +498,8 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
         finishFrameTime(&run->times, frame.patterns);
     if (options.bench && frame.kept)
         vortCountFrame(&run->sections.scales[run->sections.current], scale, start, start);
+    if (!run->flashes.path.empty())
+        measureFlashes(&run->flashes, frame);
     if (plan.writing && frame.kept) {
         run->flowing = readFrame(&run->readback, frame.path);
         run->read++;
@@ -506,6 +526,8 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
     }
     run->times.path = options.timingsPath;
     run->scale = options.scale;
+    if (!options.flashesPath.empty())
+        startFlashReport(&run->flashes, options.flashesPath, options.fps);
     glFinish();  // the loading's drawing is not the frames'
     for (const Frame &frame : plan->frames) {
         if (interruption) {
@@ -537,6 +559,8 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     }
     if (!run->times.path.empty() && !writeFrameTimes(run->times, plan->end, &error))
         failCapture(error);
+    if (!run->flashes.path.empty() && !writeFlashReport(run->flashes, &error))
+        failCapture(error);
     if (plan->writing) {
         std::string where = plan->sheeting              ? plan->sheet.path
                             : options.outVideo.empty() ? options.outDir
@@ -549,6 +573,8 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
         printBench(run->sections, plan->end, options.scaleGiven);
     if (options.stats)
         fprintf(stderr, "%s\n", vortStatsLine(run->stats).c_str());
+    if (!run->flashes.path.empty())
+        fputs(flashSummary(run->flashes).c_str(), stdout);
 }
 
 int main(int argc, char **argv)
@@ -574,5 +600,5 @@ int main(int argc, char **argv)
     CaptureRun run;
     runCapture(options, &plan, &run);
     reportCapture(options, &plan, &run);
-    return 0;
+    return run.flashes.failing ? CAPTURE_FLASHES_FAIL : 0;
 }

@@ -140,6 +140,14 @@ static const OptionRow<CaptureOptions> rows[] = {
      [](const char *value, CaptureOptions *o, std::string *error) {
          return o->everyGiven = numberOption("--every", value, &o->every, error);
      }},
+    {"--flashes", "FILE.csv", "measure every frame for flashing into the CSV file (60 fps); status 3 if any fails",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = "--flashes needs a file name";
+         o->flashesPath = value;
+         return *value != '\0';
+     }},
+    {"--gentle", nullptr, "reduce the flashing, as vort --gentle does (so does VORT_GENTLE)",
+     [](const char *, CaptureOptions *o, std::string *) { return o->gentle = true; }},
     {"--reference", nullptr, "draw every pass on its own, copied from the back buffer",
      [](const char *, CaptureOptions *o, std::string *) { return o->reference = true; }},
     {"--data", "DIR", "pictures and music in DIR take the place of the default data/ ones",
@@ -246,6 +254,24 @@ static bool checkScale(const CaptureOptions &options, std::string *error)
     return false;
 }
 
+// The flash report measures a stretch at the rate of a display (60 frames a second unless --fps),
+// alongside pictures or a video if asked for, but not beside a benchmark or a sheet, whose frames
+// are spaced for another purpose.
+static bool checkFlashes(CaptureOptions *options, std::string *error)
+{
+    if (options->flashesPath.empty())
+        return true;
+    if (!options->fpsGiven)
+        options->fps = 60.0;
+    if (!options->at.empty())
+        *error = "--flashes measures a stretch (--from/--to, or the whole show), not --at moments";
+    else if (options->bench || !options->sheetPath.empty())
+        *error = "--flashes measures a stretch of its own: it excludes --bench and --sheet";
+    else
+        return true;
+    return false;
+}
+
 // What a run without --out writes: pictures into the default folder, unless it only measures
 // (--bench) or prints the spectrum.
 static bool chooseOutput(CaptureOptions *options, std::string *error)
@@ -255,7 +281,7 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
         *error = "--bench measures drawing alone and writes nothing; leave out --out";
         return false;
     }
-    if (!out && !options->bench && !options->spectrum && options->sheetPath.empty())
+    if (!out && !options->bench && !options->spectrum && options->sheetPath.empty() && options->flashesPath.empty())
         options->outDir = CAPTURE_DEFAULT_DIR;
     return true;
 }
@@ -278,6 +304,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         return false;
     }
     if (!checkSheetAndTimings(options, error) || !checkScale(*options, error))
+        return false;
+    if (!checkFlashes(options, error))
         return false;
     if (!chooseOutput(options, error))
         return false;

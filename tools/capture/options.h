@@ -38,6 +38,8 @@ struct CaptureOptions {
     double every = 0.25;         // patterns between the sheet's thumbnails
     bool everyGiven = false;
     std::string timingsPath;     // --timings FILE.csv: the benchmark's time for every frame
+    std::string flashesPath;     // --flashes FILE.csv: every frame measured for flashing (60 fps unless --fps)
+    bool gentle = false;         // --gentle (or VORT_GENTLE): the flash limiter on every frame
     std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;      // --glsl DIR: the same for glsl/
     // --scale S: every frame at picture scale S (1: the window's resolution); --scale auto with

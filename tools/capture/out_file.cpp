@@ -2,6 +2,7 @@
 #include "tools/capture/out_file.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,4 +25,15 @@ bool resolveOutFile(std::string *path, std::string *error)
     }
     *path = std::string(absolute) + (absolute[1] ? "/" : "") + name;
     return true;
+}
+
+bool writeTextFile(const std::string &path, const std::string &text, std::string *error)
+{
+    FILE *file = fopen(path.c_str(), "w");
+    bool ok = file && fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file && fclose(file) != 0)
+        ok = false;
+    if (!ok)
+        *error = "cannot write " + path;
+    return ok;
 }

@@ -2,6 +2,7 @@
 // so each time is that frame's own, draw calls and rasterising together.
 #include "tools/capture/timings.h"
 
+#include "tools/capture/out_file.h"
 #include "tools/capture/sections.h"
 
 #include <GL/gl.h>
@@ -38,12 +39,5 @@ std::string frameTimesCsv(const FrameTimes &times, double end)
 
 bool writeFrameTimes(const FrameTimes &times, double end, std::string *error)
 {
-    std::string csv = frameTimesCsv(times, end);
-    FILE *file = fopen(times.path.c_str(), "w");
-    bool ok = file && fwrite(csv.data(), 1, csv.size(), file) == csv.size();
-    if (file && fclose(file) != 0)
-        ok = false;
-    if (!ok)
-        *error = "cannot write " + times.path;
-    return ok;
+    return writeTextFile(times.path, frameTimesCsv(times, end), error);
 }
