@@ -4,6 +4,7 @@
 #include "app/hud.h"
 
 #include "app/display.h"
+#include "app/run_tree.h"
 #include "app/timer.h"
 #include "audio/music.h"
 #include "render/caps.h"
@@ -18,7 +19,11 @@
 
 int vortHudOn = 0;
 
-const char *const vortOverlayFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+#ifndef VORT_OVERLAY_FONT
+#define VORT_OVERLAY_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+#endif
+
+const char *const vortOverlayFont = VORT_OVERLAY_FONT;
 constexpr unsigned HUD_RATE_WINDOW_MS = 1000;
 
 static std::deque<unsigned> frameTimes;
@@ -131,7 +136,7 @@ void vortDrawHud(float position)
     vortBeginOverlay(&activeUnit);
     if (!fontTried) {
         fontTried = true;
-        hudFont = vortLoadFont(vortOverlayFont, hudPixelHeight());
+        hudFont = vortLoadFont(vortProgramFile(vortOverlayFont).c_str(), hudPixelHeight());
     }
     if (hudFont)
         drawPanel(vortHudText(position, frozen, framesPerSecond, vortPictureScale, vortMusicLoopStart,

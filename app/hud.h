@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The overlay's font: a system font (fonts-dejavu-core), not one of the show's files.
+// The overlay's font, not one of the show's files: Debian's DejaVu Sans Mono (fonts-dejavu-core);
+// on Windows the copy beside the program. Read from vortProgramFile(vortOverlayFont).
 extern const char *const vortOverlayFont;
 
 // On or off; F1 toggles it, --hud turns it on from the start.

@@ -1,4 +1,5 @@
 // Entry point of the show: the command line, then the whole life cycle.
+#include "app/console.h"
 #include "app/options.h"
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    vortAttachConsole();
     VortOptions options;
     std::string error;
     if (!vortParseOptions(argc, argv, &options, &error)) {

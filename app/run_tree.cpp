@@ -44,11 +44,12 @@ bool vortCheckFolderOption(const char *option, const char *value, std::string *e
 }
 
 // The path with its links and dots resolved when it exists; otherwise made absolute as written.
+// Paths are UTF-8 on every system (the Windows programs run with UTF-8 as their code page).
 static std::string resolved(const fs::path &path)
 {
     std::error_code failure;
     fs::path found = fs::weakly_canonical(fs::absolute(path, failure), failure);
-    return failure ? fs::absolute(path).lexically_normal().string() : found.string();
+    return failure ? fs::absolute(path).lexically_normal().u8string() : found.u8string();
 }
 
 static fs::path executableFolder()
@@ -56,7 +57,7 @@ static fs::path executableFolder()
     char *base = SDL_GetBasePath();
     if (!base)
         return fs::current_path();
-    fs::path folder(base);
+    fs::path folder = fs::u8path(base);
     SDL_free(base);
     return folder;
 }
@@ -86,9 +87,15 @@ void vortFindRunTree(const char *dataFolder, const char *glslFolder)
     fs::path executable = executableFolder();
     const char *authors[] = {dataFolder, glslFolder};
     for (int i = 0; i < 2; i++) {
-        tree[i].author = authors[i] && *authors[i] ? resolved(authors[i]) : "";
+        tree[i].author = authors[i] && *authors[i] ? resolved(fs::u8path(authors[i])) : "";
         findDefault(&tree[i], executable);
     }
+}
+
+// The file's path inside a folder of the tree, with the system's own separators.
+static std::string inFolder(const std::string &folder, const char *file)
+{
+    return (fs::u8path(folder) / fs::u8path(file)).make_preferred().u8string();
 }
 
 std::string vortFindFile(const char *name)
@@ -98,11 +105,17 @@ std::string vortFindFile(const char *name)
         if (!slash || (size_t)(slash - name) != strlen(folder.name) || strncmp(name, folder.name, slash - name) != 0)
             continue;
         std::error_code failure;
-        if (!folder.author.empty() && fs::is_regular_file(folder.author + slash, failure))
-            return folder.author + slash;
-        return folder.fallback + slash;
+        std::string author = inFolder(folder.author, slash + 1);
+        if (!folder.author.empty() && fs::is_regular_file(fs::u8path(author), failure))
+            return author;
+        return inFolder(folder.fallback, slash + 1);
     }
     return name;
+}
+
+std::string vortProgramFile(const char *path)
+{
+    return (executableFolder() / fs::u8path(path)).make_preferred().u8string();
 }
 
 std::vector<VortRunFolder> vortRunFolders()

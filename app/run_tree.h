@@ -20,6 +20,10 @@ void vortFindRunTree(const char *dataFolder, const char *glslFolder);
 // the show expects it). Names outside the tree come back as they are.
 std::string vortFindFile(const char *name);
 
+// A file the program carries outside the tree: a relative path is taken from the executable's
+// folder, an absolute one as it is.
+std::string vortProgramFile(const char *path);
+
 // One folder files of the tree are read from.
 struct VortRunFolder {
     std::string path;  // as it is read from

@@ -1,5 +1,5 @@
 // The setup dialog shown before anything else: display mode, aspect and the three switches, on
-// screen with FLTK.
+// screen with FLTK (setup_dialog.cpp) or as a native Windows dialog (setup_dialog_win32.cpp).
 #pragma once
 
 // Exit status of vort when there is no display to show the dialog on.
@@ -10,6 +10,6 @@ constexpr int VORT_NO_DISPLAY_STATUS = 1;
 void vortRequireDisplay(const char *what);
 
 // Runs the dialog modally; 1 when the user pressed Run (the display globals then hold the
-// choice), 0 otherwise. A display must be reachable. SIGINT, SIGTERM or SIGHUP while it is up
-// end the process with 128 + the signal.
+// choice), 0 otherwise. A display must be reachable. On POSIX systems SIGINT, SIGTERM or SIGHUP
+// while it is up end the process with 128 + the signal.
 int vortRunSetupDialog();

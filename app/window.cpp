@@ -7,6 +7,7 @@
 #include "app/keys.h"
 
 #include <SDL.h>
+#include <cstdlib>
 
 struct WindowSet {
     SDL_Window *window;
@@ -61,8 +62,19 @@ static void setFixedMode(int width, int height, bool hidden)
     virtualMode.height = height;
 }
 
+// Hidden windows need a desktop to belong to: without an X or Wayland display, SDL's offscreen
+// driver (EGL on Mesa) stands in. Windows always has a desktop.
+static void useOffscreenWithoutDesktop()
+{
+#ifndef _WIN32
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
+}
+
 void vortSetVirtualDisplay(int width, int height)
 {
+    useOffscreenWithoutDesktop();
     setFixedMode(width, height, true);
 }
 

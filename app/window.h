@@ -19,9 +19,10 @@ struct VortDisplayMode {
 // no such mode. Bits per pixel are the mode's bytes per pixel times 8.
 bool vortReadDisplayMode(int index, VortDisplayMode *mode);
 
-// Headless use: the display offers exactly one mode of this size, and windows open hidden; the
-// probe window is a small one, so that a mode too large for GL is refused by the size check
-// rather than by a window that cannot be made.
+// Headless use: the display offers exactly one mode of this size, and windows open hidden (on
+// SDL's offscreen driver when there is no X or Wayland display); the probe window is a small one,
+// so that a mode too large for GL is refused by the size check rather than by a window that
+// cannot be made.
 void vortSetVirtualDisplay(int width, int height);
 // The author's windowed preview: the same single mode of this size, with visible windows.
 void vortSetWindowedDisplay(int width, int height);

@@ -2,6 +2,7 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
+#include "app/interrupts.h"
 #include "app/run_tree.h"
 #include "app/startup.h"
 #include "app/timer.h"
@@ -74,21 +75,9 @@ static void interrupt(int signal)
     interruption = signal;
 }
 
-// Installed before the engine starts, so SDL keeps them instead of turning the signals into quit
-// events that nothing here reads. A signal the caller ignores (nohup, a background job of a shell)
-// stays ignored.
-static void catchInterruptions()
-{
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        if (signal(sig, interrupt) == SIG_IGN)
-            signal(sig, SIG_IGN);
-}
-
 // Everything the show needs before its first frame, with the clock and display made virtual.
 static void startEngine(const CaptureOptions &options)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     vortMessageSink = stderrSink;
     vortFatalStatus = 1;
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
@@ -271,14 +260,11 @@ static void drawFrame(const Frame &frame, bool spectrum)
 // path; false with the system's reason when it cannot.
 static bool prepareOutDir(std::string *dir, std::string *error)
 {
-    char *absolute = nullptr;
-    if ((mkdir(dir->c_str(), 0777) != 0 && errno != EEXIST) || !(absolute = realpath(dir->c_str(), nullptr))) {
-        *error = "cannot create the folder " + *dir + ": " + strerror(errno);
-        return false;
-    }
-    *dir = absolute;
-    free(absolute);
-    return true;
+    std::string reason;
+    if (makeOutFolder(dir, &reason))
+        return true;
+    *error = "cannot create the folder " + *dir + ": " + reason;
+    return false;
 }
 
 // Ends a capture that cannot go on: the message, no half-written video, a non-zero status.
@@ -386,17 +372,6 @@ static void startSheetCapture(ContactSheet *sheet, const CaptureOptions &options
     else
         what = "after " + std::to_string(drawn) + " of " + frameCount(total);
     failCapture("interrupted; " + what, 128 + interruption);
-}
-
-// A folder path that still names the same folder once the engine has entered its own.
-static std::string absolutePath(const std::string &path)
-{
-    if (path[0] == '/')
-        return path;
-    char *cwd = getcwd(nullptr, 0);
-    std::string absolute = cwd ? std::string(cwd) + "/" + path : path;
-    free(cwd);
-    return absolute;
 }
 
 // The output paths checked and resolved before the engine starts, so a bad one costs no loading;
@@ -589,7 +564,7 @@ int main(int argc, char **argv)
         fputs(captureUsage(), stdout);
         return 0;
     }
-    catchInterruptions();
+    vortCatchInterrupts(interrupt);
     if (!prepareOutputs(&options, &error)) {
         fprintf(stderr, "vort-capture: %s\n", error.c_str());
         return 2;

@@ -1,30 +1,67 @@
 // Resolution of output file paths against the folder vort-capture was started in.
 #include "tools/capture/out_file.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
+#include <filesystem>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
+
+bool splitOutPath(const std::string &path, std::string *folder, std::string *name, std::string *reason)
+{
+    fs::path given = fs::u8path(path);
+    fs::path parent = given.has_filename() ? given.parent_path() : given;
+    std::error_code failure;
+    fs::path absolute = fs::canonical(parent.empty() ? fs::path(".") : parent, failure);
+    *name = given.filename().u8string();
+    if (failure) {
+        *reason = failure.message();
+        return false;
+    }
+    *folder = absolute.u8string();
+    return true;
+}
+
+std::string pathInFolder(const std::string &folder, const std::string &name)
+{
+    return (fs::u8path(folder) / fs::u8path(name)).u8string();
+}
 
 bool resolveOutFile(std::string *path, std::string *error)
 {
-    size_t slash = path->rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path->substr(0, slash);
-    std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
-    char absolute[PATH_MAX];
-    struct stat st;
-    if (name.empty() || (stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    fs::path given = fs::u8path(*path);
+    std::error_code failure;
+    if (!given.has_filename() || fs::is_directory(given, failure)) {
         *error = *path + " names a folder, not a file";
         return false;
     }
-    if (!realpath(folder.c_str(), absolute) || stat(absolute, &st) != 0 || !S_ISDIR(st.st_mode) ||
-        access(absolute, W_OK) != 0) {
-        *error = "cannot write " + *path + ": its folder " + folder + " is missing or read-only";
+    std::string folder, name, reason;
+    if (!splitOutPath(*path, &folder, &name, &reason) || !fs::is_directory(fs::u8path(folder), failure) ||
+        access(folder.c_str(), W_OK) != 0) {
+        std::string written = given.parent_path().empty() ? "." : given.parent_path().u8string();
+        *error = "cannot write " + *path + ": its folder " + written + " is missing or read-only";
         return false;
     }
-    *path = std::string(absolute) + (absolute[1] ? "/" : "") + name;
+    *path = pathInFolder(folder, name);
     return true;
+}
+
+bool makeOutFolder(std::string *dir, std::string *reason)
+{
+    std::error_code failure;
+    fs::create_directory(fs::u8path(*dir), failure);
+    fs::path absolute = failure ? fs::path() : fs::canonical(fs::u8path(*dir), failure);
+    if (failure) {
+        *reason = failure.message();
+        return false;
+    }
+    *dir = absolute.u8string();
+    return true;
+}
+
+std::string absolutePath(const std::string &path)
+{
+    return fs::absolute(fs::u8path(path)).u8string();
 }
 
 bool writeTextFile(const std::string &path, const std::string &text, std::string *error)

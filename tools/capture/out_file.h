@@ -1,4 +1,6 @@
-// Output files named on the command line, checked before anything is drawn.
+// Output files and folders named on the command line, checked before anything is drawn. Paths are
+// UTF-8 on every system (the Windows programs run with UTF-8 as their code page) and may use the
+// system's own separators.
 #pragma once
 
 #include <string>
@@ -6,5 +8,21 @@
 // Makes *path absolute (the engine runs from its own folder) when its folder exists and can be
 // written to and it names no folder itself; otherwise false with a message in error.
 bool resolveOutFile(std::string *path, std::string *error);
+
+// Splits an output path into its folder, made absolute with its links resolved, and its file name
+// (empty when the path ends in a separator); false with the system's reason when the folder cannot
+// be resolved.
+bool splitOutPath(const std::string &path, std::string *folder, std::string *name, std::string *reason);
+
+// The path of name inside folder.
+std::string pathInFolder(const std::string &folder, const std::string &name);
+
+// Creates the folder unless it exists and makes *dir its absolute path; false with the system's
+// reason when it cannot.
+bool makeOutFolder(std::string *dir, std::string *reason);
+
+// The path made absolute against the current folder, as written otherwise.
+std::string absolutePath(const std::string &path);
+
 // Writes text to path, whole; false with "cannot write <path>" in error when it cannot.
 bool writeTextFile(const std::string &path, const std::string &text, std::string *error);

@@ -4,6 +4,7 @@
 
 #include "app/display.h"
 #include "app/hud.h"
+#include "app/run_tree.h"
 #include "render/render_target.h"
 #include "render/text.h"
 #include "tools/capture/png_writer.h"
@@ -222,7 +223,7 @@ void labelSheet(ContactSheet *sheet, double end)
     vortSetRenderTarget(nullptr);
     int activeUnit;
     vortBeginOverlay(&activeUnit);
-    VortFont *font = vortLoadFont(vortOverlayFont, SHEET_FONT_PIXELS);
+    VortFont *font = vortLoadFont(vortProgramFile(vortOverlayFont).c_str(), SHEET_FONT_PIXELS);
     if (font) {
         const SheetLayout &layout = sheet->layout;
         drawLabel(sheet, font, sheet->title, SHEET_MARGIN, (SHEET_TITLE_HEIGHT - vortFontLineHeight(font)) / 2,

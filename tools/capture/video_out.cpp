@@ -2,10 +2,10 @@
 #include "tools/capture/video_out.h"
 
 #include "tools/capture/options.h"
+#include "tools/capture/out_file.h"
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -38,9 +38,13 @@ static bool makeTemp(std::string *pattern)
     int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
+#ifndef _WIN32
+    // Through the descriptor, so that nothing put in the file's place by its name is changed.
+    // Windows makes the file its user's to read and write already.
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
+#endif
     close(fd);
     *pattern = name.data();
     return true;
@@ -48,25 +52,20 @@ static bool makeTemp(std::string *pattern)
 
 bool prepareVideoOutput(const std::string &path, VideoOutput *video, std::string *error)
 {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         *error = failure("it is a folder", path);
         return false;
     }
-    char *absolute = realpath(folder.c_str(), nullptr);
-    if (!absolute) {
-        *error = failure(strerror(errno), path);
+    std::string folder, name, reason;
+    if (!splitOutPath(path, &folder, &name, &reason)) {
+        *error = failure(reason, path);
         return false;
     }
-    std::string base = std::string(absolute) + (strcmp(absolute, "/") == 0 ? "" : "/");
-    free(absolute);
-    video->finalPath = base + name;
-    video->matroska = strcasecmp(name.c_str() + name.size() - 4, ".mkv") == 0;
-    video->videoTemp = base + "." + name + ".XXXXXX";
-    video->audioTemp = base + "." + name + ".sound.XXXXXX";
+    video->finalPath = pathInFolder(folder, name);
+    video->matroska = name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".mkv") == 0;
+    video->videoTemp = pathInFolder(folder, "." + name + ".XXXXXX");
+    video->audioTemp = pathInFolder(folder, "." + name + ".sound.XXXXXX");
     if (!makeTemp(&video->videoTemp)) {
         video->videoTemp.clear();
         *error = failure(strerror(errno), path);
@@ -125,8 +124,6 @@ bool startVideo(VideoOutput *video, const VideoSettings &settings, const std::ve
         *error = failure(strerror(errno), video->audioTemp);
         return false;
     }
-    // A stopped encoder shows as a failed write, not as a signal that ends the capture.
-    signal(SIGPIPE, SIG_IGN);
     if (!startProcess(ffmpegArguments(*video, settings), true, false, &video->encoder)) {
         *error = errno == ENOENT ? "ffmpeg not found: install the ffmpeg command-line tool to record a video"
                                  : std::string("cannot start ffmpeg: ") + strerror(errno);
@@ -158,10 +155,7 @@ bool finishVideo(VideoOutput *video, std::string *error)
 void abandonVideo(VideoOutput *video)
 {
     // Its output is thrown away: the encoder is stopped without a chance to say anything about it.
-    if (video->encoder.pid > 0) {
-        kill(video->encoder.pid, SIGKILL);
-        finishProcess(&video->encoder);
-    }
+    stopProcess(&video->encoder);
     for (std::string *temp : {&video->videoTemp, &video->audioTemp})
         if (!temp->empty()) {
             unlink(temp->c_str());

@@ -1,0 +1,4 @@
+// On POSIX systems the standard streams are the terminal's, or wherever the caller sent them.
+#include "app/console.h"
+
+void vortAttachConsole() {}

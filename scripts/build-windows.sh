@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Cross-builds vort.exe and vort-capture.exe for 64-bit Windows with Debian's MinGW-w64 compiler and
+# packs them with the show's media into vort-windows-x64.zip. The libraries the programs link are
+# built from Debian's sources (pinned versions, checked checksums) once into a cache outside the
+# tree, $VORT_WINDOWS_CACHE (default ~/.cache/vort-windows), and again only when a pin changes.
+# The programs link everything statically: the zip holds no DLLs. The media come from the Linux
+# build (scripts/build.sh), whose generators draw them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${VORT_WINDOWS_CACHE:-$HOME/.cache/vort-windows}
+build=${VORT_WINDOWS_BUILD_DIR:-$root/build-windows}
+linux_build=${VORT_BUILD_DIR:-$root/build}
+jobs=${VORT_JOBS:-$(nproc)}
+host=x86_64-w64-mingw32
+prefix=$cache/prefix
+toolchain=$root/packaging/windows/toolchain.cmake
+export VORT_WINDOWS_PREFIX=$prefix
+
+# The libraries: Debian source package, version, and the SHA-256 of its upstream tarball. A pin
+# changed here rebuilds that library (and everything after it in the list).
+pins=(
+  "zlib 1:1.2.13.dfsg-1 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
+  "libpng1.6 1.6.39-2+deb12u5 a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
+  "libjpeg-turbo 1:2.1.5-2 254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c"
+  "freetype 2.12.1+dfsg-5+deb12u4 7dedb6b9adf331559daea614a83b8de42a753e685ec8e1c4bdb4529eb880b0d1"
+  "libsdl2 2.26.5+dfsg-1 b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3"
+  "mpg123 1.31.2-1+deb12u1 b17f22905e31f43b6b401dfdf6a71ed11bb7d056f68db449d70b9f9ae839c7de"
+  "libsamplerate 0.2.2-3 16e881487f184250deb4fcb60432d7556ab12cb58caea71ef23960aec6c0405a"
+  "mpeg2dec 0.5.1-9 dee22e893cb5fc2b2b6ebd60b88478ab8556cb3b93f9a0d7ce8f3b61851871d4"
+  "kissfft 131.1.0-4.1~deb12u1 76c1aac87ddb7258f34b08a13f0eebf9e53afa299857568346aa5c82bcafaf1a"
+)
+
+log() { echo "build-windows: $*" >&2; }
+
+install_packages() {
+  local list=/etc/apt/sources.list.d/vort-bookworm-src.sources
+  local wanted=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools nasm wine64 wine
+                zip unzip dpkg-dev autotools-dev xvfb xauth xdotool x11-utils imagemagick cmake make pkg-config)
+  local missing=()
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  local sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  if [ ! -e "$list" ]; then
+    log "adding the bookworm source archive ($list)"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      | $sudo tee "$list" >/dev/null
+    $sudo apt-get update -q
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Unpacks the upstream tarball of a pinned package into $cache/src/<package>, after checking it.
+fetch_source() {
+  local package=$1 version=$2 sum=$3 downloads=$cache/downloads
+  mkdir -p "$downloads"
+  local upstream=${version#*:}; upstream=${upstream%-*}
+  local tarball
+  tarball=$(ls "$downloads/${package}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true)
+  if [ -z "$tarball" ]; then
+    log "fetching the source of $package $version"
+    # Only the upstream tarball is used: the Debian packaging files are not needed, so a missing
+    # one is not an error.
+    (cd "$downloads" && apt-get source -q --download-only "$package=$version" >/dev/null 2>&1 || true)
+    tarball=$(ls "$downloads/${package}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true)
+    [ -n "$tarball" ] || { log "cannot download the source of $package $version"; exit 1; }
+  fi
+  echo "$sum  $tarball" | sha256sum -c --quiet - || { log "checksum mismatch: $tarball"; rm -f "$tarball"; exit 1; }
+  rm -rf "$cache/src/$package"
+  mkdir -p "$cache/src/$package"
+  tar -xf "$tarball" -C "$cache/src/$package" --strip-components=1
+  echo "$cache/src/$package"
+}
+
+cross_cmake() {
+  local src=$1; shift
+  cmake -S "$src" -B "$src/_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVORT_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  cmake --build "$src/_build" -j"$jobs" >/dev/null
+  cmake --install "$src/_build" >/dev/null
+}
+
+cross_configure() {
+  local src=$1; shift
+  cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$src/" 2>/dev/null || true
+  find "$src" -name config.sub -exec cp /usr/share/misc/config.sub {} \;
+  find "$src" -name config.guess -exec cp /usr/share/misc/config.guess {} \;
+  (cd "$src" && CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib \
+     CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" >/dev/null)
+}
+
+build_zlib() {
+  (cd "$1" && CHOST=$host CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib ./configure --static \
+     --prefix="$prefix" >/dev/null && make -j"$jobs" libz.a >/dev/null && make install >/dev/null)
+}
+build_libpng1.6() { cross_cmake "$1" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"; }
+build_libjpeg-turbo() { cross_cmake "$1" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm; }
+build_freetype() {
+  cross_cmake "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON
+}
+build_libsdl2() {
+  cross_cmake "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # The programs bring their own main (vort-capture is a console program, vort a windowed one):
+  # neither SDL's WinMain wrapper nor its -mwindows is wanted.
+  sed -i -e 's/ -lSDL2main//' -e 's/ -mwindows//' "$prefix/lib/pkgconfig/sdl2.pc"
+}
+build_mpg123() {
+  cross_configure "$1" --enable-modules=no --with-audio=dummy --with-default-audio=dummy
+  make -C "$1" -j"$jobs" >/dev/null
+  make -C "$1" install >/dev/null
+}
+build_libsamplerate() { cross_cmake "$1" -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON; }
+build_kissfft() {
+  # Its CMake file knows the GNU install folders on Linux only.
+  cross_cmake "$1" -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF \
+    -DKISSFFT_PKGCONFIG=ON -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin
+}
+build_mpeg2dec() {
+  cross_configure "$1" --disable-sdl --without-x
+  for dir in libmpeg2 libmpeg2/convert include; do
+    make -C "$1/$dir" -j"$jobs" >/dev/null
+    make -C "$1/$dir" install >/dev/null
+  done
+}
+
+# Each library's stamp holds the pin it was built from; the first library whose stamp differs is
+# rebuilt with all after it, since they may link it.
+build_libraries() {
+  local stale=0
+  mkdir -p "$prefix/stamps"
+  for pin in "${pins[@]}"; do
+    read -r package version sum <<<"$pin"
+    local stamp=$prefix/stamps/$package
+    if [ $stale -eq 0 ] && [ "$(cat "$stamp" 2>/dev/null)" = "$pin" ]; then
+      continue
+    fi
+    stale=1
+    rm -f "$stamp"
+    local src
+    src=$(fetch_source "$package" "$version" "$sum")
+    log "building $package $version for Windows"
+    "build_$package" "$src"
+    rm -rf "$src"
+    echo "$pin" >"$stamp"
+  done
+}
+
+# The show's media, drawn by the Linux build's generators.
+build_media() {
+  if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+    "$root/scripts/install-deps.sh"
+    cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORT_WERROR=ON >/dev/null
+  fi
+  log "drawing the media in $linux_build"
+  cmake --build "$linux_build" -j"$jobs" --target vort_media vort_music >/dev/null
+}
+
+# The programs, built as the Linux ones are (same optimisation, warnings as errors).
+build_programs() {
+  log "building vort.exe and vort-capture.exe in $build"
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORT_WERROR=ON -DVORT_MEDIA_FROM="$linux_build/data" >/dev/null
+  cmake --build "$build" -j"$jobs" >/dev/null
+}
+
+# vort-windows-x64.zip: one folder holding the two programs (without their debugging sections),
+# the media the show reads, the shader sources, the overlay's font and README.txt.
+pack() {
+  local name=vort-windows-x64 stage=$build/package
+  rm -rf "$stage" "$build/$name.zip"
+  mkdir -p "$stage/$name/data"
+  for program in vort vort-capture; do
+    $host-strip -o "$stage/$name/$program.exe" "$build/$program.exe"
+  done
+  cp "$build"/data/*.jpg "$build"/data/*.mpg "$build"/data/*.mp3 "$stage/$name/data/"
+  cp -r "$build/glsl" "$stage/$name/"
+  # The overlay's and the contact sheet's font, with its licence.
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$stage/$name/"
+  sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright >"$stage/$name/DejaVuSansMono-licence.txt"
+  sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/$name/README.txt"
+  (cd "$stage" && zip -qr -X "$build/$name.zip" "$name")
+  log "packed $build/$name.zip"
+}
+
+install_packages
+build_libraries
+build_media
+build_programs
+pack
