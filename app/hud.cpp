@@ -1,4 +1,4 @@
-// The overlay's text, its frame counter and its drawing over the whole window. Reads the music
+// The overlay's text (with the picture scale), its frame counter and its drawing over the whole window. Reads the music
 // clock and the timer; draws with the render core's text and leaves every GL state it touches as
 // it was.
 #include "app/hud.h"
@@ -8,6 +8,7 @@
 #include "app/timer.h"
 #include "audio/music.h"
 #include "render/caps.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/text.h"
 
@@ -29,13 +30,14 @@ static std::deque<unsigned> frameTimes;
 static VortFont *hudFont = nullptr;
 static bool fontTried = false;
 
-std::string vortHudText(float position, bool frozen, int framesPerSecond, float loopStart, float loopEnd)
+std::string vortHudText(float position, bool frozen, int framesPerSecond, float scale, float loopStart,
+                        float loopEnd)
 {
     int pattern = (int)std::floor(position);
     float beat = (position - pattern) * 16.0f;
     char text[256];
-    int n = snprintf(text, sizeof text, "pattern %d  beat %05.2f  (%.4f)\n%d fps  %s", pattern, beat, position,
-                     framesPerSecond, frozen ? "frozen" : "live");
+    int n = snprintf(text, sizeof text, "pattern %d  beat %05.2f  (%.4f)\n%d fps  scale %.2f  %s", pattern, beat,
+                     position, framesPerSecond, scale, frozen ? "frozen" : "live");
     if (loopEnd != 0.0f)
         snprintf(text + n, sizeof text - n, "\nloop %.3f : %.3f", loopStart, loopEnd);
     return text;
@@ -137,6 +139,7 @@ void vortDrawHud(float position)
         hudFont = vortLoadFont(vortProgramFile(vortOverlayFont).c_str(), hudPixelHeight());
     }
     if (hudFont)
-        drawPanel(vortHudText(position, frozen, framesPerSecond, vortMusicLoopStart, vortMusicLoopEnd));
+        drawPanel(vortHudText(position, frozen, framesPerSecond, vortPictureScale, vortMusicLoopStart,
+                              vortMusicLoopEnd));
     vortEndOverlay(activeUnit);
 }

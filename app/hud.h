@@ -1,7 +1,7 @@
 // The author's overlay: the position in patterns and beats, frames per second over the last
-// second, live or frozen, and the loop, in small text in the top-left corner of the window. Drawn
-// last over a finished frame, so the frame itself is the same whether it is on or off; only the
-// show draws it, never vort-capture.
+// second, the picture scale, live or frozen, and the loop, in small text in the top-left corner
+// of the window. Drawn last over a finished frame, so the frame itself is the same whether it is
+// on or off; only the show draws it, never vort-capture.
 #pragma once
 
 #include <string>
@@ -27,8 +27,9 @@ void vortEndOverlay(int activeUnit);
 
 // ---- Internal ----------------------------------------------------------------------------------
 // The overlay's own steps, declared for its tests.
-// The overlay's lines for a position in patterns (16 beats each), the frame rate, the state of
-// the clock and the loop (off when loopEnd is 0).
-std::string vortHudText(float position, bool frozen, int framesPerSecond, float loopStart, float loopEnd);
+// The overlay's lines for a position in patterns (16 beats each), the frame rate, the picture
+// scale, the state of the clock and the loop (off when loopEnd is 0).
+std::string vortHudText(float position, bool frozen, int framesPerSecond, float scale, float loopStart,
+                        float loopEnd);
 // Counts a frame drawn now (vortTicks) and returns the frames drawn within the last second.
 int vortHudCountFrame();

@@ -76,6 +76,16 @@ static const OptionRow<VortOptions> rows[] = {
          o->glslFolder = value;
          return vortCheckFolderOption("--glsl", value, error);
      }},
+    {"--scale", "auto|S", "picture scale: auto follows the frame rate, S from 0.25 to 1 fixes it (auto)",
+     [](const char *value, VortOptions *o, std::string *error) {
+         return vortParseScale("--scale", value, &o->scale, error);
+     }},
+    {"--target-fps", "N", "frame rate the automatic scale aims at (30)",
+     [](const char *value, VortOptions *o, std::string *error) {
+         return vortParseTargetFps("--target-fps", value, &o->scale, error);
+     }},
+    {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
+     [](const char *, VortOptions *o, std::string *) { return o->stats = true; }},
     {"--help", nullptr, "print this text", [](const char *, VortOptions *o, std::string *) { return o->help = true; }},
 };
 
@@ -110,5 +120,7 @@ static bool checkCombination(const VortOptions &options, std::string *error)
 
 bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *error)
 {
-    return vortApplyOptions(vortOptionTable, argc, argv, options, error) && checkCombination(*options, error);
+    // The environment's scale settings first, so that the command line overrides them.
+    return vortScaleFromEnvironment(&options->scale, error) &&
+           vortApplyOptions(vortOptionTable, argc, argv, options, error) && checkCombination(*options, error);
 }

@@ -5,6 +5,7 @@
 
 #include "app/mode_options.h"
 #include "app/option_table.h"
+#include "app/scale_control.h"
 
 #include <string>
 
@@ -26,6 +27,8 @@ struct VortOptions {
     bool gentle = false;        // --gentle: the flash limiter on every frame
     std::string dataFolder;     // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;     // --glsl DIR: the same for glsl/
+    VortScaleRun scale;         // --scale auto|S, --target-fps N (VORT_SCALE, VORT_TARGET_FPS)
+    bool stats = false;         // --stats: one line of figures on standard error at the end
 };
 
 // Fills options from argv; false with a one-line message in error on an unknown option, a

@@ -6,16 +6,21 @@
 #include "app/run_state.h"
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
+#include "app/timer.h"
 #include "app/window.h"
 #include "audio/music.h"
 #include "render/caps.h"
+#include "render/picture_scale.h"
 #include "shader/vertex_setup.h"
 #include "texture/image_loading.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 
+VortScaleRun vortFrameScale;
+VortFrameStats vortFrameStats;
 int vortLoop = 0;
 int vortReferenceDrawing = 0;
 
@@ -58,8 +63,19 @@ int vortFrameTurn(void (*drawFrame)())
         vortDispatchEvent(&event);
         return 0;
     }
+    float scale = vortScaleRunScale(vortFrameScale);
+    vortSetPictureScale(scale);
+    double start = vortSeconds();
     drawFrame();
+    // The frame's cost is its drawing until the renderer has finished it, and the present too
+    // unless presenting waits for the display's refresh: a frame that fits may wait there.
+    if (vortFrameScale.automatic)
+        glFinish();
+    double drawn = vortSeconds();
     vortSwap();
+    double end = vortSeconds();
+    vortScaleRunFrame(&vortFrameScale, (float)(((vortSwapWaits() ? drawn : end) - start) * 1000.0));
+    vortCountFrame(&vortFrameStats, vortPictureScale, start, end);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/run_state.h"
+#include "app/scale_control.h"
 
 #include <string>
 
@@ -30,6 +31,11 @@ void vortInit();
 // capability and framebuffer checks, the drawing path, default textures, vertex-program set-up.
 void vortOpenDisplay();
 
+// The frame loop's picture scale (automatic at 30 frames a second unless the options say
+// otherwise) and the figures of its frames, for --stats.
+extern VortScaleRun vortFrameScale;
+extern VortFrameStats vortFrameStats;
+
 // Turns until vortQuit is nonzero.
 void vortFrameLoop(void (*drawFrame)());
 
@@ -40,5 +46,6 @@ bool vortPositionsInMusic(const VortOptions &options, std::string *error);
 // ---- Internal ----------------------------------------------------------------------------------
 // The frame loop's single turn, declared for its tests.
 // One turn of the frame loop: handles exactly one pending event, or, when there is none, draws
-// one frame and presents it. Returns 1 when a frame was drawn.
+// one frame at the picture scale of vortFrameScale and presents it, and counts the frame's cost
+// towards the scale. Returns 1 when a frame was drawn.
 int vortFrameTurn(void (*drawFrame)());

@@ -11,6 +11,11 @@ unsigned vortTicks()
     return virtualTime ? virtualTicks : SDL_GetTicks();
 }
 
+double vortSeconds()
+{
+    return (double)SDL_GetPerformanceCounter() / (double)SDL_GetPerformanceFrequency();
+}
+
 void vortSleep(unsigned milliseconds)
 {
     if (virtualTime)

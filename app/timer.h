@@ -3,6 +3,8 @@
 #pragma once
 
 unsigned vortTicks();
+// Real seconds on a steady clock, finer than a millisecond, for measuring frames; never virtual.
+double vortSeconds();
 void vortSleep(unsigned milliseconds);
 
 // Virtual time: vortTicks returns the set value, and vortSleep advances it without waiting.

@@ -259,6 +259,11 @@ void vortSwap()
         SDL_GL_SwapWindow(final.window);
 }
 
+int vortSwapWaits()
+{
+    return final.window && SDL_GL_GetSwapInterval() != 0;
+}
+
 // Closing the final window destroys it and posts the quit event; the probe's end never does.
 static void destroyWindowOf(Uint32 windowId)
 {

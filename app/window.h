@@ -49,6 +49,9 @@ void vortCloseWindow();
 SDL_Window *vortMessageBoxParent();
 
 void vortSwap();
+// 1 when presenting waits for the display's refresh (the driver kept a swap interval), so the time
+// spent in vortSwap is a wait and not the frame's cost.
+int vortSwapWaits();
 
 // The window handler: key presses go to the developer keys; closing the final window destroys it
 // and posts the quit event.

@@ -4,6 +4,7 @@
 // each level, with no clear and no copy.
 #include "effects/glow.h"
 
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/view.h"
@@ -148,7 +149,8 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
 
 void vortDrawGlow(TextureChain *chain, const GlowLook &look)
 {
-    vortGlowBlur(chain, look.squarePasses, look.radius, look.taps, look.tint);
+    // The radius is in texels of each level at scale 1: at a smaller picture scale, as many fewer.
+    vortGlowBlur(chain, look.squarePasses, look.radius * vortPictureScale, look.taps, look.tint);
     vortSetRenderTarget(nullptr);
     vortGlowAdd(chain, look.alpha, look.level, 0);
 }

@@ -17,8 +17,9 @@ struct GlowLook {
 };
 
 // One frame's glow, from the frame in vortRenderTarget: vortGlowBlur down the chain with the
-// look's passes, radius, taps and tint, the target back to the window picture, then vortGlowAdd
-// from the look's level at its alpha over that picture.
+// look's passes, radius (texels at picture scale 1, render/picture_scale.h), taps and tint, the
+// target back to the window picture, then vortGlowAdd from the look's level at its alpha over
+// that picture.
 void vortDrawGlow(TextureChain *chain, const GlowLook &look);
 
 // Grabs the finished frame into level 0, then writes each further level as the average of taps

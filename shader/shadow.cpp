@@ -5,6 +5,7 @@
 
 #include "render/caps.h"
 #include "app/display.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 
 #include <GL/gl.h>
@@ -37,7 +38,7 @@ static void setLightMatrices(const Camera &light, float aspect, DepthTexture *de
 static bool drawsDirectly(const DepthTexture *depth)
 {
     return vortFastDrawing || vortScreenWidth < depth->width || vortScreenHeight < depth->height ||
-           vortWindowSamples() > 1;
+           vortWindowSamples() > 1 || vortPictureScale < 1.0f;
 }
 
 void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, float ta, float t, int c, int d,
@@ -48,7 +49,15 @@ void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, f
     static bool direct = false;
     if (!direct && drawsDirectly(depth))
         direct = vortMakeDepthTarget(&shadowTarget, depth->name);
+    // Entering the map clears all of it to the far plane (it stands for the window's depth, just
+    // cleared), so a lookup beyond the corner drawn below finds no older shadow.
     vortSetRenderTarget(&shadowTarget);
+    // Drawn into directly, the map follows the picture scale: a smaller picture needs no finer
+    // shadows.
+    int width = direct ? vortScaledSide(depth->width) : depth->width;
+    int height = direct ? vortScaledSide(depth->height) : depth->height;
+    depth->usedS = shadowTarget.sScale = (float)width / depth->width;
+    depth->usedT = shadowTarget.tScale = (float)height / depth->height;
     vortSetViewport();
     setLightMatrices(light, aspect, depth);
 
@@ -63,7 +72,7 @@ void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, f
     vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
     glBindTexture(GL_TEXTURE_2D, depth->name);
     if (!vortResolveTarget(&shadowTarget))
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, depth->width, depth->height);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
     // Drawing goes back to the window, so that the next clear is the window's, not the map's; the
     // target stays the map's record, whose size the viewports keep until the caller changes it.
     vortSetRenderTarget(nullptr);
@@ -80,11 +89,14 @@ void vortShadowProject(DepthTexture *depth)
     vortDisableTextures();
     vortgl::glActiveTextureARB(GL_TEXTURE0_ARB);
 
-    // T = bias x light projection x light view, computed on the modelview stack.
+    // T = used corner x bias x light projection x light view, computed on the modelview stack.
     float light[16];
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    // A map drawn into its lower-left corner only is looked up there.
+    if (depth->usedS < 1.0f || depth->usedT < 1.0f)
+        glScalef(depth->usedS, depth->usedT, 1.0f);
     glMultMatrixf(biasMatrix);
     glMultMatrixf(depth->lightProjection);
     glMultMatrixf(depth->lightModelview);

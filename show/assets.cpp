@@ -9,6 +9,7 @@
 #include "geometry/primitives.h"
 #include "particles/particles.h"
 #include "render/caps.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "shader/program.h"
@@ -88,6 +89,14 @@ static void makeRenderTargets()
         vortFastDrawing = 0;
 }
 
+// The frame and every glow level are drawn at the picture scale; the window picture is not.
+static void scaleWithPicture()
+{
+    vortScaleWithPicture(texScreen);
+    for (int i = 0; i < glowChain->count; i++)
+        vortScaleWithPicture(&glowChain->levels[i]);
+}
+
 struct ImageFile {
     Texture **slot;
     const char *path;
@@ -151,6 +160,7 @@ void loadShowAssets()
         installProgram(program, loadProgram(program));
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
+    scaleWithPicture();
     makeRenderTargets();
     particleSheet =
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);

@@ -84,7 +84,10 @@ int vortRunShow(const VortOptions &options)
     if (options.watch)
         watchRunTree();
     vortHudOn = options.hud;
+    vortFrameScale = options.scale;
     vortFrameLoop(vortDrawAuthorFrame);
+    if (options.stats)
+        fprintf(stderr, "%s\n", vortStatsLine(vortFrameStats).c_str());
     vortWatchStop();
     vortMusicStop();
     vortCloseWindow();

@@ -66,6 +66,8 @@ DepthTexture *vortDepthTexture(int width, int height)
     DepthTexture *depth = new DepthTexture{};
     depth->width = width;
     depth->height = height;
+    depth->usedS = 1.0f;
+    depth->usedT = 1.0f;
     glGenTextures(1, &depth->name);
     glBindTexture(GL_TEXTURE_2D, depth->name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,

@@ -11,6 +11,10 @@ struct DepthTexture {
     int height;
     float lightModelview[16];
     float lightProjection[16];
+    // The shares of the width and height the last pass drew into (the lower-left corner); 1 for
+    // the whole map.
+    float usedS;
+    float usedT;
 };
 
 // Copies the texture's used area from the lower-left corner of the frame buffer. Returns 0.

@@ -11,21 +11,23 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-TEST(Hud, TextShowsPatternBeatRateStateAndLoop)
+TEST(Hud, TextShowsPatternBeatRateScaleStateAndLoop)
 {
     struct Case {
         float position;
         bool frozen;
         int fps;
+        float scale;
         float loopStart, loopEnd;
         const char *text;
     } cases[] = {
-        {12.375f, false, 58, 0.0f, 0.0f, "pattern 12  beat 06.00  (12.3750)\n58 fps  live"},
-        {0.0f, true, 9, 0.0f, 0.0f, "pattern 0  beat 00.00  (0.0000)\n9 fps  frozen"},
-        {12.03125f, true, 10, 12.0f, 12.5f, "pattern 12  beat 00.50  (12.0312)\n10 fps  frozen\nloop 12.000 : 12.500"},
+        {12.375f, false, 58, 1.0f, 0.0f, 0.0f, "pattern 12  beat 06.00  (12.3750)\n58 fps  scale 1.00  live"},
+        {0.0f, true, 9, 0.25f, 0.0f, 0.0f, "pattern 0  beat 00.00  (0.0000)\n9 fps  scale 0.25  frozen"},
+        {12.03125f, true, 10, 0.42f, 12.0f, 12.5f,
+         "pattern 12  beat 00.50  (12.0312)\n10 fps  scale 0.42  frozen\nloop 12.000 : 12.500"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(vortHudText(c.position, c.frozen, c.fps, c.loopStart, c.loopEnd), c.text);
+        EXPECT_EQ(vortHudText(c.position, c.frozen, c.fps, c.scale, c.loopStart, c.loopEnd), c.text);
 }
 
 TEST(Hud, FrameRateCountsTheLastSecond)

@@ -10,6 +10,7 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "render/picture_scale.h"
 #include "flashes/flash_limiter.h"
 #include "render/screen_quads.h"
 #include "render/view.h"
@@ -194,6 +195,7 @@ struct SectionTimes {
     double since = 0.0;
     long frames[SHOW_SECTION_COUNT] = {};
     double seconds[SHOW_SECTION_COUNT] = {};
+    VortFrameStats scales[SHOW_SECTION_COUNT];  // the scales each section was drawn at
 };
 
 static double steadySeconds()
@@ -220,7 +222,15 @@ static std::string frameCount(long n)
     return std::to_string(n) + (n == 1 ? " frame" : " frames");
 }
 
-static void printBench(const SectionTimes &times, double end)
+// ", scale 0.42-0.60" for a section drawn at those scales.
+static std::string scaleSpan(const VortFrameStats &scales)
+{
+    char text[40];
+    snprintf(text, sizeof text, ", scale %.2f-%.2f", scales.minScale, scales.maxScale);
+    return text;
+}
+
+static void printBench(const SectionTimes &times, double end, bool scaled)
 {
     long drawn = 0;
     double seconds = 0.0;
@@ -230,8 +240,8 @@ static void printBench(const SectionTimes &times, double end)
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        printf("section %s: %s, %.2f fps\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
-               times.frames[s] / times.seconds[s]);
+        printf("section %s: %s, %.2f fps%s\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
+               times.frames[s] / times.seconds[s], scaled ? scaleSpan(times.scales[s]).c_str() : "");
     }
     printf("fps: %.2f\n", drawn / seconds);
 }
@@ -425,6 +435,8 @@ struct CaptureRun {
     Progress progress;
     SectionTimes sections;
     FrameTimes times;
+    VortScaleRun scale;
+    VortFrameStats stats;
     FlashReport flashes;  // with --flashes: every frame measured
     long drawn = 0, read = 0;
     bool flowing = true;  // every frame read back was taken by its receiver
@@ -492,9 +504,18 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
     }
     if (timing && frame.kept)
         startFrameTime(&run->times);
+    float scale = vortScaleRunScale(run->scale);
+    vortSetPictureScale(scale);
+    double start = vortSeconds();
     drawFrame(frame, options.spectrum);
+    // The automatic scale goes by what each frame costs the renderer, so it is finished first.
+    if (run->scale.automatic)
+        glFinish();
+    vortScaleRunFrame(&run->scale, (float)((vortSeconds() - start) * 1000.0));
     if (timing && frame.kept)
         finishFrameTime(&run->times, frame.patterns);
+    if (options.bench && frame.kept)
+        vortCountFrame(&run->sections.scales[run->sections.current], scale, start, start);
     if (!run->flashes.path.empty())
         measureFlashes(&run->flashes, frame);
     if (plan.writing && frame.kept) {
@@ -506,6 +527,8 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
     // without this the renderer would fold the frames it was never asked to finish into one.
     glFlush();
     run->drawn++;
+    if (frame.kept)
+        vortCountFrame(&run->stats, scale, start, vortSeconds());
     if (plan.writing)
         showProgress(&run->progress, run->drawn, frame.patterns);
 }
@@ -530,6 +553,7 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
         startProgress(&run->progress, (long)plan->frames.size(), shorterRun(options, *plan));
     }
     run->times.path = options.timingsPath;
+    run->scale = options.scale;
     if (!options.flashesPath.empty())
         startFlashReport(&run->flashes, options.flashesPath, options.fps);
     glFinish();  // the loading's drawing is not the frames'
@@ -577,7 +601,9 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     vortMusicStop();
     vortCloseWindow();
     if (options.bench)
-        printBench(run->sections, plan->end);
+        printBench(run->sections, plan->end, options.scaleGiven);
+    if (options.stats)
+        fprintf(stderr, "%s\n", vortStatsLine(run->stats).c_str());
     if (!run->flashes.path.empty())
         fputs(flashSummary(run->flashes).c_str(), stdout);
 }

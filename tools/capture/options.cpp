@@ -186,6 +186,16 @@ static const OptionRow<CaptureOptions> rows[] = {
          o->glslFolder = value;
          return vortCheckFolderOption("--glsl", value, error);
      }},
+    {"--scale", "auto|S", "draw at picture scale S, 0.25 to 1 (1); auto with --bench follows the frame times",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->scaleGiven = vortParseScale("--scale", value, &o->scale, error);
+     }},
+    {"--target-fps", "N", "with --scale auto, the frame rate the scale aims at (30)",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         return o->targetGiven = vortParseTargetFps("--target-fps", value, &o->scale, error);
+     }},
+    {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
+     [](const char *, CaptureOptions *o, std::string *) { return o->stats = true; }},
     {"--help", nullptr, "print this text",
      [](const char *, CaptureOptions *o, std::string *) { return o->help = true; }},
 };
@@ -257,6 +267,19 @@ static bool checkSheetAndTimings(CaptureOptions *options, std::string *error)
     return false;
 }
 
+// The automatic scale follows measured frame times, so it belongs to a benchmark; every other
+// capture draws at a fixed scale and stays a pure function of its options.
+static bool checkScale(const CaptureOptions &options, std::string *error)
+{
+    if (options.scale.automatic && !options.bench)
+        *error = "--scale auto follows the measured frame times: it needs --bench (or give a fixed scale)";
+    else if (options.targetGiven && !options.scale.automatic)
+        *error = "--target-fps is what --scale auto aims at: add --scale auto";
+    else
+        return true;
+    return false;
+}
+
 // The flash report measures a stretch at the rate of a display (60 frames a second unless --fps),
 // alongside pictures or a video if asked for, but not beside a benchmark or a sheet, whose frames
 // are spaced for another purpose.
@@ -306,7 +329,7 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
         *error = "--at and --from/--to exclude each other";
         return false;
     }
-    if (!checkSheetAndTimings(options, error))
+    if (!checkSheetAndTimings(options, error) || !checkScale(*options, error))
         return false;
     if (!checkFlashes(options, error))
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/option_table.h"
+#include "app/scale_control.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ struct CaptureOptions {
     bool gentle = false;         // --gentle (or VORT_GENTLE): the flash limiter on every frame
     std::string dataFolder;      // --data DIR: files that take the place of the default data/ ones
     std::string glslFolder;      // --glsl DIR: the same for glsl/
+    // --scale S: every frame at picture scale S (1: the window's resolution); --scale auto with
+    // --bench: the controller from the measured frame times, aiming at --target-fps.
+    VortScaleRun scale = {false, 1.0f};
+    bool scaleGiven = false;
+    bool targetGiven = false;
+    bool stats = false;          // --stats: one line of figures on standard error at the end
     bool help = false;           // --help: print the usage and exit
 };
 

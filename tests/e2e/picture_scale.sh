@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The picture drawn at scale 0.5 and 0.25 is the full picture at a lower resolution: at a table of
+# moments (the credits, the slide wall, the tank, the fire, the helicopters, the slides, the quote)
+# both are boxed down to 160x90 and their mean grey difference stays within the bound measured for
+# that moment (the glow, blurred down a chain of smaller levels, comes out a little wider and
+# brighter at a small scale: up to 21 levels over the credits at 0.25). The same picture shifted by
+# 8 pixels is beyond the bound where the picture has detail to shift. The captions over the glow
+# keep their sharpness, and at 1024x768 4:3 the letterbox bars stay black.
+set -u
+build=$1
+. "$(dirname "$0")/lib.sh"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+fail=0
+
+# moment, bound at 0.5, bound at 0.25, whether a shifted picture must fail
+table="5.5 12 25 0
+7 1 1.6 1
+14 0.15 0.25 1
+16.25 3 6.5 0
+25.05 7 11 0
+30.5 8 12 0
+35.5 2.5 5.5 1"
+moments=$(echo "$table" | awk '{ printf "%s%s", sep, $1; sep = "," }')
+
+for scale in 1 0.5 0.25; do
+  "$build/vort-capture" --mode 1280x720 --at "$moments" --fps 20 --preroll 0.05 --scale $scale \
+    --out "$out/s$scale" >/dev/null 2>&1 || { echo "FAIL: capture at scale $scale, status $?"; fail=1; }
+done
+
+# Mean grey difference, in levels, of two pictures boxed down to 160x90.
+difference() {
+  convert "$1" -filter box -resize '160x90!' "$out/a.png"
+  convert "$2" -filter box -resize '160x90!' "$out/b.png"
+  convert "$out/a.png" "$out/b.png" -compose difference -composite -colorspace gray -format '%[fx:mean*255]' info:
+}
+# Detail of a rectangle $2 of picture $1: the mean grey difference from its own blur.
+detail() {
+  convert "$1" -crop "$2" +repage -colorspace gray \( +clone -blur 0x2 \) -compose difference -composite \
+    -format '%[fx:mean*255]' info:
+}
+
+while read -r t half quarter shifted; do
+  name=$(printf 'at_%.4f.png' "$t")
+  for pair in "0.5 $half" "0.25 $quarter"; do
+    set -- $pair
+    d=$(difference "$out/s1/$name" "$out/s$1/$name")
+    check "$t at scale $1: difference $d within $2" "v <= $2" "$d"
+    if [ "$shifted" = 1 ]; then
+      convert "$out/s$1/$name" -roll +8+0 "$out/shifted.png"
+      d=$(difference "$out/s1/$name" "$out/shifted.png")
+      check "$t at scale $1 shifted 8 pixels: difference $d beyond $2" "v > $2" "$d"
+    fi
+  done
+done <<<"$table"
+
+# The quote (over the glow) as sharp at 0.25 as at 1, while the scene beneath it is not.
+sharp=$(detail "$out/s1/at_35.5000.png" 1280x360+0+180)
+scaled=$(detail "$out/s0.25/at_35.5000.png" 1280x360+0+180)
+check "quote detail $scaled at 0.25 against $sharp at 1" "v >= 0.9 * $sharp" "$scaled"
+
+# The bars of the 16:9 picture in 1024x768 stay black at a small scale.
+"$build/vort-capture" --mode 1024x768 --aspect 4:3 --at 14,35.5 --fps 20 --preroll 0.05 --scale 0.25 \
+  --out "$out/box" >/dev/null 2>&1 || { echo "FAIL: letterboxed capture, status $?"; fail=1; }
+for picture in "$out"/box/*.png; do
+  for rows in "0 96" "672 768"; do
+    set -- $rows
+    check "$(basename "$picture") rows $1-$2 black" "v == 0" "$(png_stat "$picture" 0 $1 1024 $2 4)"
+  done
+done
+exit $fail
