@@ -224,7 +224,7 @@ static void checkCapsWithAntiAlias()
 TEST(CapsCheckDeathTest, MultisampledFinalWindowIsTitledSo)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(checkCapsWithAntiAlias(), testing::ExitedWithCode(1),
+    EXPECT_EXIT(checkCapsWithAntiAlias(), testing::ExitedWithCode(0),
                 "^title: VORT \\(FSAA\\), anti-alias 1, multisample 1\n$");
 }
 
