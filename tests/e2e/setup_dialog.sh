@@ -24,11 +24,14 @@ open_dialog() {
   fi
 }
 
-# Checks that vort ended by itself with status 0, said nothing and opened no show window.
+# Checks that vort ended by itself with status 0, said nothing but the flashing-lights notice it
+# gives every start, and opened no show window.
 expect_silent_exit() {
   wait_exit $pid 20
   if [ "$exit_status" != 0 ]; then echo "FAIL ($1): exit status $exit_status, expected 0"; fail=1; fi
-  if [ -s "$work/stderr" ]; then echo "FAIL ($1): vort said:"; cat "$work/stderr"; fail=1; fi
+  if grep -v -x -q "this show contains flashing lights; --gentle reduces them" "$work/stderr"; then
+    echo "FAIL ($1): vort said:"; cat "$work/stderr"; fail=1
+  fi
   if [ "$(xdotool getdisplaygeometry)" != "$screen_w $screen_h" ]; then
     echo "FAIL ($1): the display mode changed"; fail=1
   fi
