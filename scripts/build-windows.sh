@@ -106,9 +106,13 @@ build_freetype() {
 }
 build_libsdl2() {
   cross_cmake "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-  # The programs bring their own main (vort-capture is a console program, vort a windowed one):
-  # neither SDL's WinMain wrapper nor its -mwindows is wanted.
-  sed -i -e 's/ -lSDL2main//' -e 's/ -mwindows//' "$prefix/lib/pkgconfig/sdl2.pc"
+}
+
+# The programs bring their own main (vort-capture is a console program, vort a windowed one):
+# neither SDL's WinMain wrapper, its -mwindows nor its renaming of main to SDL_main is wanted.
+# Done on every run, so that a cache built before this rule gets it too.
+own_main() {
+  sed -i -e 's/ -lSDL2main//g' -e 's/ -mwindows//g' -e 's/ -Dmain=SDL_main//g' "$prefix/lib/pkgconfig/sdl2.pc"
 }
 build_mpg123() {
   cross_configure "$1" --enable-modules=no --with-audio=dummy --with-default-audio=dummy
@@ -190,6 +194,7 @@ pack() {
 
 install_packages
 build_libraries
+own_main
 build_media
 build_programs
 pack
