@@ -4,7 +4,7 @@
 #include "app/setup_dialog.h"
 
 #include "app/setup_procedure.h"
-#include "app/stop_signals.h"
+#include "app/stop_requests.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -202,15 +202,15 @@ int vortRunSetupDialog()
         keepOnTop(window);
     // SDL, started by the display-mode list, turns the stop signals into quit events that only
     // the show's frame loop reads; while the dialog is up they are the dialog's.
-    VortStopSignals previous;
-    vortCatchStopSignals(&previous, signalled);
+    VortStopCatch previous;
+    vortCatchStopRequests(&previous, signalled);
     while (!dialog.ended && !dialogSignal) {
         if (!window->shown())
             vortSetupDialogDestroy(&dialog);
         else
             Fl::wait(DIALOG_SIGNAL_POLL);
     }
-    vortReleaseStopSignals(&previous);
+    vortReleaseStopRequests(&previous);
     window->hide();
     Fl::flush();
     delete window;

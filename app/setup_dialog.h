@@ -10,6 +10,6 @@ constexpr int VORT_NO_DISPLAY_STATUS = 1;
 void vortRequireDisplay(const char *what);
 
 // Runs the dialog modally; 1 when the user pressed Run (the display globals then hold the
-// choice), 0 otherwise. A display must be reachable. On POSIX systems SIGINT, SIGTERM or SIGHUP
-// while it is up end the process with 128 + the signal.
+// choice), 0 otherwise. A display must be reachable. A stop request (app/stop_requests.h) while
+// it is up ends the process with 128 + its signal.
 int vortRunSetupDialog();

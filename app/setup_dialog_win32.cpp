@@ -4,6 +4,7 @@
 #include "app/setup_dialog.h"
 
 #include "app/setup_procedure.h"
+#include "app/stop_requests.h"
 
 #include <windows.h>
 
@@ -200,7 +201,12 @@ int vortRunSetupDialog()
     vortCreateSetupDialog(&dialog, &vortDialogTemplate101);
     vortSetupDialogInit(&dialog, vortReadDisplayMode);
     std::vector<WORD> layout = buildTemplate(&vortDialogTemplate101);
-    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), (LPCDLGTEMPLATEA)layout.data(), nullptr,
-                                             dialogProcedure, 0);
+    INT_PTR result = 0;
+    int signal = vortRunModal([&] {
+        result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), (LPCDLGTEMPLATEA)layout.data(), nullptr,
+                                         dialogProcedure, 0);
+    });
+    if (signal)
+        exit(128 + signal);
     return result == 1 ? 1 : 0;
 }

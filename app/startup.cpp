@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "app/errors.h"
+#include "app/load_progress.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
 #include "app/setup_dialog.h"
@@ -11,6 +12,7 @@
 #include "audio/music.h"
 #include "render/caps.h"
 #include "render/picture_scale.h"
+#include "render/screen_quads.h"
 #include "shader/vertex_setup.h"
 #include "texture/image_loading.h"
 
@@ -43,6 +45,8 @@ void vortInit()
 
 void vortOpenDisplay()
 {
+    // Every creation call of the loaders from here on draws one frame of the loading bar.
+    vortLoadProgress = vortLoadingStep;
     if (!vortOpenWindow(vortFullscreen, 16, "VORT", 0, 0, vortWndProc))
         vortFatal("Error occured while creating a window!");
     vortSizeScreenTextures();

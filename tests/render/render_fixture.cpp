@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
-#include "texture/texture.h"
+#include "render/texture.h"
 
 #include <GL/gl.h>
 #include <cstdlib>

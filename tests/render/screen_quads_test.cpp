@@ -3,8 +3,8 @@
 
 #include "app/startup.h"
 #include "render/render_state.h"
+#include "render/texture.h"
 #include "tests/render/render_fixture.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 

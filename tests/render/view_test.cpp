@@ -5,8 +5,8 @@
 #include "app/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/texture.h"
 #include "tests/render/render_fixture.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 

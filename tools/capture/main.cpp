@@ -2,10 +2,10 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
-#include "app/interrupts.h"
 #include "app/option_table.h"
 #include "app/run_tree.h"
 #include "app/startup.h"
+#include "app/stop_requests.h"
 #include "app/timer.h"
 #include "app/window.h"
 #include "audio/music.h"
@@ -620,7 +620,8 @@ int main(int argc, char **argv)
         fputs(captureUsage(), stdout);
         return 0;
     }
-    vortCatchInterrupts(interrupt);
+    VortStopCatch forGood;
+    vortCatchStopRequests(&forGood, interrupt);
     if (!prepareOutputs(&options, &error)) {
         fputs(vortRefusal("vort-capture", error).c_str(), stderr);
         return 2;
