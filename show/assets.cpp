@@ -4,7 +4,7 @@
 
 #include "app/errors.h"
 #include "app/run_tree.h"
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include "geometry/primitives.h"
 #include "particles/particles.h"

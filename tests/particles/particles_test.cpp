@@ -2,8 +2,8 @@
 // points through the draws they issue (batch split, keep rules, draw order, corners, rotation,
 // cross-fade coordinates, colours and the state in force).
 #include "app/scratch.h"
-#include "app/startup.h"
 #include "particles/particles.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "tests/particles/draw_recorder.h"

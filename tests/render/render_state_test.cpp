@@ -1,7 +1,7 @@
 // Flag words against the GL state they leave, the two resets, and the clear with its wash.
 #include "render/render_state.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/texture.h"
 #include "tests/render/render_fixture.h"

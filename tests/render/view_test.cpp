@@ -2,7 +2,7 @@
 // camera's shift and roll, and the per-unit texture transforms.
 #include "render/view.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/texture.h"

@@ -1,6 +1,6 @@
 // Binding: parameters and coordinate generation read back from GL for flag words, the texture
 // matrix, the combiner modes and render-to-texture, checked on drawn pixels.
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
