@@ -1,0 +1,39 @@
+// What each frame of a capture costs, from what the show costs to draw section by section: the
+// fire and smoke of the tank scene draw at about half the intro's pace, so a run's time is not its
+// first frames' pace times its frames. Costs are in milliseconds of the machine the table was
+// measured on; a run scales them by its own pace (tools/capture/progress.h).
+#pragma once
+
+#include "show/sections.h"
+
+#include <vector>
+
+// One section's cost per frame at 30 frames per second: a part that does not depend on the
+// picture's size (the fire and smoke, the clips' decoding, the draw calls), a part per megapixel
+// drawn, and a warm-up frame's, drawn into one-pixel viewports.
+struct SectionCost {
+    double fixedMs;
+    double megapixelMs;
+    double warmUpMs;
+};
+
+extern const SectionCost captureSectionCosts[SHOW_SECTION_COUNT];
+
+// Writing a kept frame, per megapixel: compressing a PNG file, or reading it back for ffmpeg, which
+// encodes it on the other core.
+constexpr double CAPTURE_PNG_MEGAPIXEL_MS = 450.0;
+constexpr double CAPTURE_VIDEO_MEGAPIXEL_MS = 300.0;
+
+// How a run draws and writes its frames.
+struct FrameCostKind {
+    double megapixels;  // drawn per full frame: the picture's pixels times the picture scale squared
+    double writeMs;     // per kept frame: its pixels times one of the writing costs above, 0 unwritten
+};
+
+// One frame at `patterns`: drawn in full and written when `kept`, else a warm-up frame, drawn in
+// full only when `warmUpInFull`.
+double frameCostMs(double patterns, bool kept, bool warmUpInFull, const FrameCostKind &kind);
+
+// Running totals of a run's frame costs: element k is the cost of the first k frames, so the
+// last is the whole run's.
+std::vector<double> runningCosts(const std::vector<double> &frameCosts);
