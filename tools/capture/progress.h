@@ -8,17 +8,17 @@
 #include <vector>
 
 struct Progress {
-    long total = 0;             // frames to draw
-    std::vector<double> costs;  // running totals of the frames' costs, total + 1 of them
-    bool bar = false;           // standard error is a terminal
-    double startSeconds = 0;    // steady-clock time of the first frame
-    double lastDrawn = -1.0;    // when the bar was last drawn
-    bool estimated = false;     // the time the run will take has been estimated
-    double estimate = 0.0;      // that time, in seconds
-    long estimatedAt = 0;       // the frames done when it was
-    double estimatedAfter = 0;  // and the seconds they took
-    double finishedSeconds = 0; // the time the run took, once finished
-    std::string shorter;        // the options that make this run shorter, for its line
+    long total = 0;              // frames to draw
+    std::vector<double> costs;   // running totals of the frames' costs, total + 1 of them
+    bool bar = false;            // standard error is a terminal
+    double startSeconds = 0;     // steady-clock time of the first frame
+    double lastDrawn = -1.0;     // when the bar was last drawn
+    bool estimated = false;      // the time the run will take has been estimated
+    double estimate = 0.0;       // that time, in seconds
+    long estimatedAt = 0;        // the frames done when it was
+    double estimatedAfter = 0;   // and the seconds they took
+    double finishedSeconds = 0;  // the time the run took, once finished
+    std::string shorter;         // the options that make this run shorter, for its line
 };
 
 // How long and how many of the first frames are watched before the whole run is estimated from
