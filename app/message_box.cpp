@@ -3,7 +3,7 @@
 // makes itself known from a fork hook, through a page shared with this process.
 #include "app/message_box.h"
 
-#include "app/stop_signals.h"
+#include "app/stop_requests.h"
 
 #include <atomic>
 #include <new>
@@ -23,7 +23,7 @@ struct BoxExchange {
 } // namespace
 
 static BoxExchange *exchange = nullptr;
-static VortStopSignals boxSignals;
+static VortStopCatch boxSignals;
 static volatile sig_atomic_t boxShowing = 0;
 static pid_t ownerPid = 0;
 
@@ -42,9 +42,7 @@ static void boxForked()
 {
     if (!boxShowing)
         return;
-    for (int i = 0; i < VORT_STOP_SIGNAL_COUNT; i++)
-        if (vortStopSignalCaught(&boxSignals, i))
-            signal(VORT_STOP_SIGNALS[i], SIG_DFL);
+    vortDefaultStopSignals(&boxSignals);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     exchange->boxPid.store(getpid());
     if (exchange->signal.load() || getppid() != ownerPid)
@@ -72,11 +70,11 @@ int vortShowMessageBox(Uint32 flags, const char *caption, const char *text, SDL_
     exchange->boxPid.store(0);
     exchange->signal.store(0);
     ownerPid = getpid();
-    vortCatchStopSignals(&boxSignals, stopBox);
+    vortCatchStopRequests(&boxSignals, stopBox);
     boxShowing = 1;
     SDL_ShowSimpleMessageBox(flags, caption, text, parent);
     exchange->boxPid.store(0);
     boxShowing = 0;
-    vortReleaseStopSignals(&boxSignals);
+    vortReleaseStopRequests(&boxSignals);
     return exchange->signal.load();
 }

@@ -1,7 +1,7 @@
 // The run state: the quit request, read once per turn of the frame loop, and the stop signal.
 #include "app/run_state.h"
 
-#include "app/stop_signals.h"
+#include "app/stop_requests.h"
 
 std::atomic<int> vortQuit{0};
 
@@ -15,8 +15,8 @@ static void stopShow(int signal)
 
 void vortQuitOnStopSignals()
 {
-    VortStopSignals previous;
-    vortCatchStopSignals(&previous, stopShow);
+    VortStopCatch forGood;
+    vortCatchStopRequests(&forGood, stopShow);
 }
 
 int vortShowEndStatus()

@@ -4,15 +4,42 @@
 // each level, with no clear and no copy.
 #include "effects/glow.h"
 
+#include "render/caps.h"
 #include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/view.h"
+#include "texture/image_loading.h"
 #include "texture/render_to_texture.h"
 
 #include <GL/gl.h>
 #include <cmath>
 
+TextureChain *vortTextureChain()
+{
+    TextureChain *chain = new TextureChain{0, new Texture[VORT_CHAIN_MAX_LEVELS]};
+    GLenum format = vortScreenFormat();
+    int w = 0, h = 0;
+    vortScreenTextureSize(&w, &h);
+    // A very wide or tall screen halves one side to nothing first; such a level would hold no texel.
+    while (w + h > 5 && w >= 1 && h >= 1 && chain->count < VORT_CHAIN_MAX_LEVELS) {
+        vortMakeRenderTexture(&chain->levels[chain->count], w, h, VORT_NOMIPMAP, format);
+        w /= 2;
+        h /= 2;
+        chain->count++;
+    }
+    return chain;
+}
+
+int vortPrepareGlowChain(TextureChain *chain)
+{
+    for (int i = 0; i < chain->count; i++)
+        vortScaleWithPicture(&chain->levels[i]);
+    int complete = 1;
+    for (int i = 0; vortFastDrawing && i < chain->count; i++)
+        complete = complete && vortMakeRenderTarget(&chain->levels[i], 0, 0);
+    return complete;
+}
 
 // One polygon over the picture with texture coordinates 0..1 shifted by (du, dv).
 static void drawShiftedQuad(float du, float dv)

@@ -1,8 +1,24 @@
 // The glow chain: a frame blurred down a chain of halved render textures, and the chosen levels
-// magnified back over the picture. Relies on render-to-texture, the binding and the 2D state.
+// magnified back over the picture. The chain's levels and their render targets are made here.
+// Relies on the screen render textures, render-to-texture, the binding and the 2D state.
 #pragma once
 
-#include "texture/image_loading.h"
+#include "render/texture.h"
+
+// The screen render texture and its halved copies, down to the last level with w + h > 5.
+constexpr int VORT_CHAIN_MAX_LEVELS = 16;
+struct TextureChain {
+    int count;
+    Texture *levels;
+};
+
+// The chain's levels: the screen render texture size, then each halved (integer division) while
+// w + h > 5, all sharing the screen texture's used area, flags VORT_NOMIPMAP. No loading-bar step.
+TextureChain *vortTextureChain();
+// Makes the chain ready to draw: every level follows the picture scale, and on the fast drawing
+// path (render/caps.h) every level becomes a render target. 0 when a level's target cannot be made
+// complete; the caller then falls back to the reference path.
+int vortPrepareGlowChain(TextureChain *chain);
 
 // How the glow looks in one frame: the blur's radius (in texels of the level being written), its
 // taps and square passes, the first level's tint (four floats), the chain position it is added

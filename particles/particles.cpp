@@ -5,8 +5,8 @@
 #include "particles/particles.h"
 
 #include "app/errors.h"
+#include "app/scratch.h"
 #include "geometry/mesh.h"
-#include "particles/scratch.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"

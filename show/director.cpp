@@ -3,11 +3,11 @@
 // then over the window picture.
 #include "show/director.h"
 
-#include "app/startup.h"
 #include "app/timer.h"
 #include "audio/music.h"
 #include "effects/glow.h"
 #include "flashes/flash_limiter.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"

@@ -6,9 +6,9 @@
 // run-time glsl/ folder.
 #include "app/display.h"
 #include "app/errors.h"
-#include "app/startup.h"
 #include "app/watch.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"

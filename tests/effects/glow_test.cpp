@@ -2,7 +2,7 @@
 // and squaring of the first level, and which levels the composite adds at what brightness.
 #include "effects/glow.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"

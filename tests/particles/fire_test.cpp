@@ -3,8 +3,8 @@
 // two seconds of music in front of a fixed camera. The system fills itself once per process, so
 // the first-call test comes first.
 #include "app/errors.h"
-#include "app/startup.h"
 #include "particles/fire.h"
+#include "program/startup.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
 #include "tests/particles/draw_recorder.h"

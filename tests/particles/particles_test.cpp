@@ -1,9 +1,9 @@
 // The particle renderer: the radix sort against std::stable_sort and its bound, and both entry
 // points through the draws they issue (batch split, keep rules, draw order, corners, rotation,
 // cross-fade coordinates, colours and the state in force).
-#include "app/startup.h"
+#include "app/scratch.h"
 #include "particles/particles.h"
-#include "particles/scratch.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "tests/particles/draw_recorder.h"
 #include "tests/support/gl_context.h"

@@ -1,8 +1,8 @@
 // Test GL context through the engine's window layer, on a virtual display.
 #include "tests/support/gl_context.h"
 
-#include "app/startup.h"
 #include "app/window.h"
+#include "program/startup.h"
 #include "render/caps.h"
 
 #include <GL/gl.h>

@@ -2,20 +2,21 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
-#include "app/interrupts.h"
-#include "app/option_table.h"
 #include "app/run_tree.h"
-#include "app/startup.h"
+#include "app/stop_requests.h"
 #include "app/timer.h"
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
-#include "render/picture_scale.h"
 #include "flashes/flash_limiter.h"
+#include "program/option_table.h"
+#include "program/startup.h"
+#include "render/picture_scale.h"
 #include "render/screen_quads.h"
 #include "render/view.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
+#include "show/music_track.h"
 #include "show/sections.h"
 #include "tools/capture/cost.h"
 #include "tools/capture/flash_report.h"
@@ -652,7 +653,8 @@ int main(int argc, char **argv)
         fputs(captureUsage(), stdout);
         return 0;
     }
-    vortCatchInterrupts(interrupt);
+    VortStopCatch forGood;
+    vortCatchStopRequests(&forGood, interrupt);
     if (!prepareOutputs(&options, &error)) {
         fputs(vortRefusal("vort-capture", error).c_str(), stderr);
         return 2;

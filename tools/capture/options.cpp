@@ -1,9 +1,9 @@
 // Parsing of vort-capture's command line; every value is checked before anything is rendered.
 #include "tools/capture/options.h"
 
-#include "app/mode_options.h"
-#include "app/option_table.h"
 #include "app/run_tree.h"
+#include "program/mode_options.h"
+#include "program/option_table.h"
 
 #include <cmath>
 #include <cstdio>

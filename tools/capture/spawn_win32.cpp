@@ -2,6 +2,8 @@
 // ends we keep are turned into C library descriptors so that writeAll and reads work as elsewhere.
 #include "tools/capture/process.h"
 
+#include "app/wide_text.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -27,15 +29,6 @@ static std::string quoteArgument(const std::string &arg)
     }
     quoted.append(backslashes * 2, '\\');
     return quoted + "\"";
-}
-
-static std::wstring wide(const std::string &text)
-{
-    int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring result(size > 0 ? size : 1, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), size);
-    result.resize(wcslen(result.c_str()));
-    return result;
 }
 
 // A pipe whose child end is inherited and whose own end, returned as a descriptor, is not.
@@ -66,7 +59,7 @@ bool startProcess(const std::vector<std::string> &argv, bool feedInput, bool rea
     std::string line;
     for (const std::string &arg : argv)
         line += (line.empty() ? "" : " ") + quoteArgument(arg);
-    std::wstring command = wide(line);
+    std::wstring command = vortWideText(line);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

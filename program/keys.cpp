@@ -1,0 +1,46 @@
+// Developer keys acting on the music clock and the quit counter; every picture follows the clock.
+// F1 turns the author's overlay on and off.
+#include "program/keys.h"
+
+#include "app/run_state.h"
+#include "audio/music.h"
+#include "program/hud.h"
+
+#include <SDL.h>
+#include <cmath>
+
+// Live: jump to the start of the pattern before or after the one playing (never before 0).
+// Frozen: step the frozen position by one fine step.
+static void stepPattern(int direction)
+{
+    if (vortFreezeTime != 0.0f) {
+        vortFreezeTime += direction * VORT_FREEZE_STEP;
+        return;
+    }
+    int target = (int)std::floor(vortMusicTime()) + direction;
+    vortMusicSeek((float)(target < 0 ? 0 : target));
+}
+
+void vortDeveloperKey(int key)
+{
+    switch (key) {
+    case SDLK_PAUSE:
+        vortFreezeTime = vortFreezeTime == 0.0f ? vortMusicTime() : 0.0f;
+        break;
+    case SDLK_ESCAPE:
+        vortQuit += 1;
+        break;
+    case SDLK_PAGEUP:
+        stepPattern(-1);
+        break;
+    case SDLK_PAGEDOWN:
+        stepPattern(1);
+        break;
+    case SDLK_HOME:
+        vortMusicSeek(0.0f);
+        break;
+    case SDLK_F1:
+        vortHudOn = !vortHudOn;
+        break;
+    }
+}

@@ -1,0 +1,39 @@
+// Entry point of the show: the command line, then the whole life cycle.
+#include "app/console.h"
+#include "app/run_tree.h"
+#include "flashes/flash_limiter.h"
+#include "program/option_table.h"
+#include "program/setup_dialog.h"
+#include "program/startup.h"
+#include "show/life_cycle.h"
+#include "show/options.h"
+
+#include <cstdio>
+#include <string>
+
+// The whole command line is checked, positions against the music included, before anything
+// needs a display: a refused option says so (status 2) on any machine.
+int main(int argc, char **argv)
+{
+    vortAttachConsole();
+    VortOptions options;
+    std::string error;
+    if (!vortParseOptions(argc, argv, &options, &error)) {
+        fputs(vortRefusal("vort", error).c_str(), stderr);
+        return 2;
+    }
+    if (options.help) {
+        fputs(vortUsage(), stdout);
+        return 0;
+    }
+    vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
+    if (!vortPositionsInMusic(options, &error)) {
+        fputs(vortRefusal("vort", error).c_str(), stderr);
+        return 2;
+    }
+    vortChooseGentle(options.gentle);
+    if (!vortGentle)
+        fputs("this show contains flashing lights; --gentle reduces them\n", stderr);
+    vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
+    return vortRunShow(options);
+}

@@ -1,0 +1,132 @@
+// The picture scale's controller: a decision per window of frames, from their typical time.
+#include "program/scale_control.h"
+
+#include "render/picture_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static_assert(VORT_SCALE_STEPS[VORT_SCALE_STEP_COUNT - 1] == VORT_MIN_PICTURE_SCALE, "the floor is the last step");
+
+// The window's mean without its slowest and its fastest frame.
+static float typicalMs(const float *frameMs)
+{
+    float sorted[VORT_SCALE_WINDOW];
+    std::copy(frameMs, frameMs + VORT_SCALE_WINDOW, sorted);
+    std::sort(sorted, sorted + VORT_SCALE_WINDOW);
+    float sum = 0.0f;
+    for (int i = 1; i + 1 < VORT_SCALE_WINDOW; i++)
+        sum += sorted[i];
+    return sum / (VORT_SCALE_WINDOW - 2);
+}
+
+// The frame time at step `to`, if it grew or shrank with the picture's area from `from`.
+static float areaMs(float ms, int from, int to)
+{
+    float ratio = VORT_SCALE_STEPS[to] / VORT_SCALE_STEPS[from];
+    return ms * ratio * ratio;
+}
+
+int vortNextScaleStep(const float *frameMs, int step, float targetMs)
+{
+    float ms = typicalMs(frameMs);
+    if (ms > targetMs) {
+        int next = step + 1;
+        while (next + 1 < VORT_SCALE_STEP_COUNT && areaMs(ms, step, next) > targetMs)
+            next++;
+        return std::min(next, VORT_SCALE_STEP_COUNT - 1);
+    }
+    if (step > 0 && areaMs(ms, step, step - 1) * VORT_SCALE_MARGIN <= targetMs)
+        return step - 1;
+    return step;
+}
+
+int vortScaleStepOf(float scale)
+{
+    int best = 0;
+    for (int i = 1; i < VORT_SCALE_STEP_COUNT; i++)
+        if (std::fabs(VORT_SCALE_STEPS[i] - scale) < std::fabs(VORT_SCALE_STEPS[best] - scale))
+            best = i;
+    return best;
+}
+
+float vortScaleRunScale(const VortScaleRun &run)
+{
+    return run.automatic ? VORT_SCALE_STEPS[run.step] : run.fixed;
+}
+
+void vortScaleRunFrame(VortScaleRun *run, float frameMs)
+{
+    if (!run->automatic)
+        return;
+    run->window[run->count++] = frameMs;
+    if (run->count < VORT_SCALE_WINDOW)
+        return;
+    run->step = vortNextScaleStep(run->window, run->step, run->targetMs);
+    run->count = 0;
+}
+
+void vortCountFrame(VortFrameStats *stats, float scale, double start, double end)
+{
+    if (stats->frames++ == 0)
+        stats->start = start;
+    stats->end = end;
+    stats->minScale = std::min(stats->minScale, scale);
+    stats->maxScale = std::max(stats->maxScale, scale);
+}
+
+std::string vortStatsLine(const VortFrameStats &stats)
+{
+    double seconds = stats.end - stats.start;
+    double fps = stats.frames > 0 && seconds > 0.0 ? stats.frames / seconds : 0.0;
+    float low = stats.frames > 0 ? stats.minScale : 1.0f, high = stats.frames > 0 ? stats.maxScale : 1.0f;
+    char text[120];
+    snprintf(text, sizeof text, "stats: %ld frames, %.1f fps, scale %.2f-%.2f", stats.frames, fps, low, high);
+    return text;
+}
+
+// A whole string read as one finite number.
+static bool parseNumber(const char *text, float *value)
+{
+    char *end = nullptr;
+    *value = strtof(text, &end);
+    return end != text && *end == '\0' && std::isfinite(*value);
+}
+
+bool vortParseScale(const char *name, const char *text, VortScaleRun *run, std::string *error)
+{
+    float scale = 0.0f;
+    if (strcmp(text, "auto") == 0) {
+        run->automatic = true;
+        return true;
+    }
+    if (!parseNumber(text, &scale) || scale < VORT_MIN_PICTURE_SCALE || scale > 1.0f) {
+        *error = std::string(name) + " is auto or a number from 0.25 to 1, not " + text;
+        return false;
+    }
+    run->automatic = false;
+    run->fixed = scale;
+    return true;
+}
+
+bool vortParseTargetFps(const char *name, const char *text, VortScaleRun *run, std::string *error)
+{
+    float fps = 0.0f;
+    if (!parseNumber(text, &fps) || fps <= 0.0f || fps > 1000.0f) {
+        *error = std::string(name) + " is a frame rate above 0 and at most 1000, not " + text;
+        return false;
+    }
+    run->targetMs = 1000.0f / fps;
+    return true;
+}
+
+bool vortScaleFromEnvironment(VortScaleRun *run, std::string *error)
+{
+    const char *scale = getenv("VORT_SCALE");
+    const char *fps = getenv("VORT_TARGET_FPS");
+    return (!scale || vortParseScale("VORT_SCALE", scale, run, error)) &&
+           (!fps || vortParseTargetFps("VORT_TARGET_FPS", fps, run, error));
+}

@@ -1,0 +1,40 @@
+// The top of the engine: the startup order up to a display ready to draw (steps 1-10 of
+// ARCHITECTURE.md), the frame loop and the run-state globals of the startup order. The display
+// state it sets up lives in app/display.h, included here for the callers of both.
+#pragma once
+
+#include "app/display.h"
+
+#include "app/run_state.h"
+#include "program/scale_control.h"
+
+// The dialog's Loop switch: the music stream loops.
+extern int vortLoop;
+// 1 asks for the reference drawing path, which copies every render target from the back buffer
+// and draws each screen pass on its own (vort-capture --reference); so does the environment
+// variable VORT_REFERENCE. Otherwise the fast path is taken where the adapter can draw into
+// textures.
+extern int vortReferenceDrawing;
+
+// Startup step 1 (ARCHITECTURE.md): full screen, 1024 x 768.
+void vortSetDefaults();
+// Startup steps 1-10: defaults, setup dialog (anything but Run ends the process), display.
+void vortInit();
+// Startup steps 3-9: probe window, render-texture sizes and the check that GL can draw them,
+// capability and framebuffer checks, the drawing path, default textures, vertex-program set-up.
+void vortOpenDisplay();
+
+// The frame loop's picture scale (automatic at 30 frames a second unless the options say
+// otherwise) and the figures of its frames, for --stats.
+extern VortScaleRun vortFrameScale;
+extern VortFrameStats vortFrameStats;
+
+// Turns until vortQuit is nonzero.
+void vortFrameLoop(void (*drawFrame)());
+
+// ---- Internal ----------------------------------------------------------------------------------
+// The frame loop's single turn, declared for its tests.
+// One turn of the frame loop: handles exactly one pending event, or, when there is none, draws
+// one frame at the picture scale of vortFrameScale and presents it, and counts the frame's cost
+// towards the scale. Returns 1 when a frame was drawn.
+int vortFrameTurn(void (*drawFrame)());

@@ -1,0 +1,89 @@
+// Startup helpers and the frame loop's one-event-or-one-frame rule.
+#include "program/startup.h"
+#include "tests/support/gl_context.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+TEST(NextPow2, Table)
+{
+    struct Case {
+        int n, expected;
+    } cases[] = {
+        {-5, 0}, {0, 0}, {1, 0}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {576, 1024}, {768, 1024},
+        {1024, 1024}, {1025, 2048}, {65535, 65536}, {65536, 65536}, {65537, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vortNextPow2(c.n), c.expected) << "n = " << c.n;
+}
+
+TEST(Startup, RenderTextureSizesFollowTheLetterbox)
+{
+    vortLetterbox = 0.75f;
+    openTestContext(1024, 768);
+    EXPECT_EQ(vortScreenWidth, 1024);
+    EXPECT_EQ(vortScreenHeight, 768);
+    EXPECT_EQ(vortScreenTexWidth, 1024);
+    EXPECT_EQ(vortScreenTexHeight, 1024);  // 768 x 0.75 = 576 rounds up to 1024
+}
+
+static int framesDrawn = 0;
+static void countFrame()
+{
+    framesDrawn++;
+}
+
+static void pushUserEvent()
+{
+    SDL_Event event = {};
+    event.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(FrameLoop, EachTurnHandlesOneEventOrDrawsOneFrame)
+{
+    openTestContext(1024, 768);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < 3; i++)
+        pushUserEvent();
+    framesDrawn = 0;
+    int turnsWithFrames[5];
+    for (int &drew : turnsWithFrames)
+        drew = vortFrameTurn(countFrame);
+    EXPECT_EQ(turnsWithFrames[0] + turnsWithFrames[1] + turnsWithFrames[2], 0);
+    EXPECT_EQ(turnsWithFrames[3], 1);
+    EXPECT_EQ(turnsWithFrames[4], 1);
+    EXPECT_EQ(framesDrawn, 2);
+}
+
+TEST(FrameLoop, QuitEventEndsTheLoopWithoutAFrame)
+{
+    openTestContext(1024, 768);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    framesDrawn = 0;
+    int before = vortQuit;
+    vortFrameLoop(countFrame);
+    EXPECT_EQ(vortQuit, before + 1);
+    EXPECT_EQ(framesDrawn, 0);
+    vortQuit = 0;
+}
+
+// The display the startup order opens hands key presses to the developer keys: Escape from the
+// event queue ends the show.
+TEST(FrameLoop, EscapeFromTheQueueReachesTheDeveloperKeys)
+{
+    openTestContext(1024, 768);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event press = {};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&press);
+    int before = vortQuit;
+    EXPECT_EQ(vortFrameTurn(countFrame), 0);
+    EXPECT_EQ(vortQuit, before + 1);
+    vortQuit = 0;
+}
