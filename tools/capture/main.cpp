@@ -18,6 +18,7 @@
 #include "show/life_cycle.h"
 #include "show/music_track.h"
 #include "show/sections.h"
+#include "tools/capture/cost.h"
 #include "tools/capture/flash_report.h"
 #include "tools/capture/options.h"
 #include "tools/capture/out_file.h"
@@ -82,7 +83,6 @@ static void interrupt(int signal)
 static void startEngine(const CaptureOptions &options)
 {
     vortMessageSink = stderrSink;
-    vortFatalStatus = 1;
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     vortUseVirtualTime(0);
     vortSetVirtualDisplay(options.width, options.height);
@@ -452,11 +452,15 @@ struct CaptureRun {
 // sees, and draws them into one-pixel viewports unless asked to draw them in full. The flash
 // measure and the gentle limiter look at every picture, the preroll's included, so with either
 // the preroll is drawn in full.
+static bool prerollInFull(const CaptureOptions &options)
+{
+    return options.drawPreroll || !options.flashesPath.empty() || vortGentle;
+}
+
 static void enterPreroll(const CaptureOptions &options, bool preroll, CaptureRun *run)
 {
     bool inside = run->prerollSince >= 0.0;
-    bool looked = options.drawPreroll || !options.flashesPath.empty() || vortGentle;
-    vortTinyViewports = preroll && !looked;
+    vortTinyViewports = preroll && !prerollInFull(options);
     if (preroll)
         run->prerollFrames++;
     if (preroll == inside)
@@ -544,6 +548,22 @@ static std::string shorterRun(const CaptureOptions &options, const CapturePlan &
     return "a lower --fps, a smaller --mode, a shorter stretch with --from/--to or a shorter --preroll";
 }
 
+// What each frame of the plan costs, as running totals: drawn at the run's size and picture scale
+// (one that follows the frame times at the scale it starts at), written as its output asks.
+static std::vector<double> planCosts(const CaptureOptions &options, const CapturePlan &plan)
+{
+    double scale = vortScaleRunScale(options.scale);
+    double megapixels = options.width * (double)options.height / 1e6;
+    double writeMs = !options.outVideo.empty() ? CAPTURE_VIDEO_MEGAPIXEL_MS
+                     : plan.sheeting           ? 0.0
+                                               : CAPTURE_PNG_MEGAPIXEL_MS;
+    FrameCostKind kind{megapixels * scale * scale, megapixels * writeMs};
+    std::vector<double> costs;
+    for (const Frame &f : plan.frames)
+        costs.push_back(frameCostMs(f.patterns, f.kept, prerollInFull(options), kind));
+    return runningCosts(costs);
+}
+
 // Draws the plan's frames in order, until the last or a receiver that takes no more; a signal
 // ends the process here, keeping what was finished.
 static void runCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun *run)
@@ -551,7 +571,7 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
     if (plan->writing) {
         startReadback(&run->readback, options.width, options.height,
                       plan->sheeting ? sheetReceiver(&plan->sheet) : frameReceiver(options));
-        startProgress(&run->progress, (long)plan->frames.size(), shorterRun(options, *plan));
+        startProgress(&run->progress, planCosts(options, *plan), shorterRun(options, *plan));
     }
     run->times.path = options.timingsPath;
     run->scale = options.scale;
@@ -573,6 +593,18 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
         run->flowing = run->flowing && finishReadback(&run->readback);
     enterPreroll(options, false, run);
     enterSection(&run->sections, -1);  // the frames are timed once the renderer has drawn them
+}
+
+// "vort-capture: estimated 15.6 s after 120 frames in 5.0 s, took 18.7 s\n", for --stats: how near
+// the estimate came; nothing when none was made (a run that writes nothing, or one too short to judge).
+static std::string estimateCheck(const Progress &progress)
+{
+    if (!progress.estimated)
+        return "";
+    char text[160];
+    snprintf(text, sizeof text, "vort-capture: estimated %.1f s after %s in %.1f s, took %.1f s\n", progress.estimate,
+             frameCount(progress.estimatedAt).c_str(), progress.estimatedAfter, progress.finishedSeconds);
+    return text;
 }
 
 // Finishes the files the run wrote (video, sheet, frame times), the progress line and the
@@ -604,7 +636,7 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     if (options.bench)
         printBench(run->sections, plan->end, options.scaleGiven);
     if (options.stats)
-        fprintf(stderr, "%s\n", vortStatsLine(run->stats).c_str());
+        fprintf(stderr, "%s\n%s", vortStatsLine(run->stats).c_str(), estimateCheck(run->progress).c_str());
     if (!run->flashes.path.empty())
         fputs(flashSummary(run->flashes).c_str(), stdout);
 }

@@ -194,7 +194,7 @@ static const OptionRow<CaptureOptions> rows[] = {
      [](const char *value, CaptureOptions *o, std::string *error) {
          return o->targetGiven = vortParseTargetFps("--target-fps", value, &o->scale, error);
      }},
-    {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
+    {"--stats", nullptr, "at the end, print frames, frame rate, scales used and how near the time estimate came",
      [](const char *, CaptureOptions *o, std::string *) { return o->stats = true; }},
     {"--help", nullptr, "print this text",
      [](const char *, CaptureOptions *o, std::string *) { return o->help = true; }},
