@@ -35,8 +35,10 @@ struct GlowLook {
 // One frame's glow, from the frame in vortRenderTarget: vortGlowBlur down the chain with the
 // look's passes, radius (texels at picture scale 1, render/picture_scale.h), taps and tint, the
 // target back to the window picture, then vortGlowAdd from the look's level at its alpha over
-// that picture.
-void vortDrawGlow(TextureChain *chain, const GlowLook &look);
+// that picture. Below picture scale 1 the levels are summed into sum first (a render texture the
+// size of level 0, whose picture is no longer needed) and that is magnified onto the window; a
+// null sum adds every level onto the window.
+void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum);
 
 // Grabs the finished frame into level 0, then writes each further level as the average of taps
 // copies of the level above, shifted around a circle of radius texels (the first straight up).
@@ -46,5 +48,6 @@ void vortGlowBlur(TextureChain *chain, int squarePasses, float radius, int taps,
 
 // Adds the levels from position level (0 the sharp frame, 1 the coarsest level) to the end of the
 // chain over the picture at brightness alpha, the first one faded by the fractional position.
+// Below picture scale 1 each level stands in for the one with as many texels at scale 1.
 // Without VORT_ADD in flags the picture is cleared first, so the sum replaces it.
 void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags);
