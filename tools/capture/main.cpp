@@ -568,16 +568,16 @@ static std::vector<double> planCosts(const CaptureOptions &options, const Captur
 // ends the process here, keeping what was finished.
 static void runCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun *run)
 {
-    if (plan->writing) {
+    if (plan->writing)
         startReadback(&run->readback, options.width, options.height,
                       plan->sheeting ? sheetReceiver(&plan->sheet) : frameReceiver(options));
-        startProgress(&run->progress, planCosts(options, *plan), shorterRun(options, *plan));
-    }
     run->times.path = options.timingsPath;
     run->scale = options.scale;
     if (!options.flashesPath.empty())
         startFlashReport(&run->flashes, options.flashesPath, options.fps);
-    glFinish();  // the loading's drawing is not the frames'
+    glFinish();  // the loading's drawing is not the frames', nor in the pace the estimate goes by
+    if (plan->writing)
+        startProgress(&run->progress, planCosts(options, *plan), shorterRun(options, *plan));
     for (const Frame &frame : plan->frames) {
         if (interruption) {
             // The frame read last is still on its way to its file.
