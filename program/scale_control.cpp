@@ -11,16 +11,18 @@
 
 static_assert(VORT_SCALE_STEPS[VORT_SCALE_STEP_COUNT - 1] == VORT_MIN_PICTURE_SCALE, "the floor is the last step");
 
+static_assert(VORT_SCALE_MIN_WINDOW >= 3 && VORT_SCALE_MIN_WINDOW <= VORT_SCALE_WINDOW, "a window keeps a typical frame");
+
 // The window's mean without its slowest and its fastest frame.
-static float typicalMs(const float *frameMs)
+static float typicalMs(const float *frameMs, int count)
 {
-    float sorted[VORT_SCALE_WINDOW];
-    std::copy(frameMs, frameMs + VORT_SCALE_WINDOW, sorted);
-    std::sort(sorted, sorted + VORT_SCALE_WINDOW);
-    float sum = 0.0f;
-    for (int i = 1; i + 1 < VORT_SCALE_WINDOW; i++)
-        sum += sorted[i];
-    return sum / (VORT_SCALE_WINDOW - 2);
+    float sum = 0.0f, slowest = frameMs[0], fastest = frameMs[0];
+    for (int i = 0; i < count; i++) {
+        sum += frameMs[i];
+        slowest = std::max(slowest, frameMs[i]);
+        fastest = std::min(fastest, frameMs[i]);
+    }
+    return (sum - slowest - fastest) / (count - 2);
 }
 
 // The frame time at step `to`, if it grew or shrank with the picture's area from `from`.
@@ -30,9 +32,9 @@ static float areaMs(float ms, int from, int to)
     return ms * ratio * ratio;
 }
 
-int vortNextScaleStep(const float *frameMs, int step, float targetMs)
+int vortNextScaleStep(const float *frameMs, int count, int step, float targetMs)
 {
-    float ms = typicalMs(frameMs);
+    float ms = typicalMs(frameMs, count);
     if (ms > targetMs) {
         int next = step + 1;
         while (next + 1 < VORT_SCALE_STEP_COUNT && areaMs(ms, step, next) > targetMs)
@@ -63,10 +65,14 @@ void vortScaleRunFrame(VortScaleRun *run, float frameMs)
     if (!run->automatic)
         return;
     run->window[run->count++] = frameMs;
-    if (run->count < VORT_SCALE_WINDOW)
+    run->windowMs += frameMs;
+    bool whole = run->count == VORT_SCALE_WINDOW;
+    bool lasting = run->count >= VORT_SCALE_MIN_WINDOW && run->windowMs >= VORT_SCALE_WINDOW_MS;
+    if (!whole && !lasting)
         return;
-    run->step = vortNextScaleStep(run->window, run->step, run->targetMs);
+    run->step = vortNextScaleStep(run->window, run->count, run->step, run->targetMs);
     run->count = 0;
+    run->windowMs = 0.0f;
 }
 
 void vortCountFrame(VortFrameStats *stats, float scale, double start, double end)

@@ -12,19 +12,25 @@ constexpr float VORT_SCALE_STEPS[] = {1.0f, 0.85f, 0.72f, 0.6f, 0.5f, 0.42f, 0.3
 constexpr int VORT_SCALE_STEP_COUNT = sizeof VORT_SCALE_STEPS / sizeof VORT_SCALE_STEPS[0];
 // Frames the controller watches between two decisions: it changes the scale at most this often.
 constexpr int VORT_SCALE_WINDOW = 10;
+// A slow machine would take seconds to fill a whole window, drawing big slow frames all the while:
+// a window closes early once its frames have taken this long, when it holds enough frames that its
+// typical time still leaves out the slowest and fastest one.
+constexpr float VORT_SCALE_WINDOW_MS = 1000.0f;
+constexpr int VORT_SCALE_MIN_WINDOW = 3;
 // A step up is taken only when its predicted frame time is this much below the target.
 constexpr float VORT_SCALE_MARGIN = 1.15f;
 // The frame rate the controller aims at unless told otherwise.
 constexpr float VORT_DEFAULT_TARGET_FPS = 30.0f;
 
-// The step the next frames are drawn at, given the last VORT_SCALE_WINDOW frame times in
-// milliseconds (all drawn at `step`) and the target frame time. The window's typical time leaves
+// The step the next frames are drawn at, given a window of `count` frame times in milliseconds
+// (VORT_SCALE_MIN_WINDOW to VORT_SCALE_WINDOW of them, all drawn at `step`) and the target frame
+// time. The window's typical time leaves
 // out its slowest and fastest frame, so one spike moves nothing. Over the target it steps down to
 // the step where the time, if it followed the picture's area, would fit (at least one step);
 // when the step above would fit with the margin even if its time grew with the whole area, one
 // step up; otherwise it stays. A step up thus never lands on a scale that the next window would
 // step down from, so the scale does not flap at a boundary.
-int vortNextScaleStep(const float *frameMs, int step, float targetMs);
+int vortNextScaleStep(const float *frameMs, int count, int step, float targetMs);
 
 // The step whose scale is closest to scale, for a start at a given scale.
 int vortScaleStepOf(float scale);
@@ -38,12 +44,13 @@ struct VortScaleRun {
     int step = 0;
     float window[VORT_SCALE_WINDOW] = {};
     int count = 0;
+    float windowMs = 0.0f;       // the time the window's frames took
 };
 
 // The scale to draw the next frame at.
 float vortScaleRunScale(const VortScaleRun &run);
-// Counts a frame that took frameMs to draw at the run's scale; after a whole window, decides the
-// next step and starts a new window.
+// Counts a frame that took frameMs to draw at the run's scale; once the window is whole (or has
+// taken VORT_SCALE_WINDOW_MS), decides the next step and starts a new window.
 void vortScaleRunFrame(VortScaleRun *run, float frameMs);
 
 // The figures of --stats: frames drawn once the show started, the time from the start of the

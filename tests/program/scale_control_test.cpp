@@ -81,9 +81,11 @@ TEST(ScaleControl, DecisionTable)
         {"one spike over a fitting window moves nothing", withSpike(28.0f, 400.0f), 2, 2},
         {"one spike over a fast window still steps up", withSpike(10.0f, 400.0f), 4, 3},
         {"one quick frame in a slow window still steps down", withSpike(50.0f, 1.0f), 0, 2},
+        {"a short window of slow frames decides as a whole one", {400.0f, 420.0f, 410.0f}, 0, floor},
+        {"one spike in a short window moves nothing", {28.0f, 400.0f, 28.0f}, 2, 2},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(vortNextScaleStep(c.window.data(), c.step, TARGET_MS), c.expected) << c.what;
+        EXPECT_EQ(vortNextScaleStep(c.window.data(), (int)c.window.size(), c.step, TARGET_MS), c.expected) << c.what;
 }
 
 TEST(ScaleControl, StepUpIsNeverUndoneByTheNextWindow)
@@ -93,11 +95,11 @@ TEST(ScaleControl, StepUpIsNeverUndoneByTheNextWindow)
     for (int step = 1; step < VORT_SCALE_STEP_COUNT; step++)
         for (float ms = 1.0f; ms < 60.0f; ms += 0.25f) {
             std::vector<float> window = steady(ms);
-            if (vortNextScaleStep(window.data(), step, TARGET_MS) != step - 1)
+            if (vortNextScaleStep(window.data(), VORT_SCALE_WINDOW, step, TARGET_MS) != step - 1)
                 continue;
             float ratio = VORT_SCALE_STEPS[step - 1] / VORT_SCALE_STEPS[step];
             std::vector<float> above = steady(ms * ratio * ratio);
-            EXPECT_LE(vortNextScaleStep(above.data(), step - 1, TARGET_MS), step - 1) << step << " " << ms;
+            EXPECT_LE(vortNextScaleStep(above.data(), VORT_SCALE_WINDOW, step - 1, TARGET_MS), step - 1) << step << " " << ms;
         }
 }
 
@@ -150,15 +152,29 @@ TEST(ScaleControl, SceneThatHalvesTheCostStepsUpAndStaysThere)
         EXPECT_LE(after[i], after[i - 1]) << "stepped down again after window " << i;
 }
 
-TEST(ScaleControl, DecidesOncePerWindowAndNotWhenFixed)
+TEST(ScaleControl, DecidesAfterAWholeWindowOrASecondAndNotWhenFixed)
 {
-    VortScaleRun run;
-    for (int f = 0; f + 1 < VORT_SCALE_WINDOW; f++)
-        vortScaleRunFrame(&run, 1000.0f);
-    EXPECT_EQ(run.step, 0);
-    vortScaleRunFrame(&run, 1000.0f);
-    EXPECT_EQ(run.step, VORT_SCALE_STEP_COUNT - 1);
-    EXPECT_EQ(vortScaleRunScale(run), VORT_SCALE_STEPS[VORT_SCALE_STEP_COUNT - 1]);
+    // Frames of a given time, and the frame after which the first decision comes: a whole window
+    // of quick frames, or as few slow ones as take a second, but never fewer than the least window.
+    struct Case {
+        float ms;
+        int decidesAfter;
+    } cases[] = {
+        {10.0f, VORT_SCALE_WINDOW}, {99.0f, VORT_SCALE_WINDOW}, {100.0f, VORT_SCALE_WINDOW},
+        {200.0f, 5}, {400.0f, VORT_SCALE_MIN_WINDOW}, {3000.0f, VORT_SCALE_MIN_WINDOW},
+    };
+    for (const Case &c : cases) {
+        VortScaleRun run;
+        run.step = 4;
+        int decided = 0;
+        for (int f = 1; f <= VORT_SCALE_WINDOW && decided == 0; f++) {
+            vortScaleRunFrame(&run, c.ms);
+            if (run.step != 4 || run.count == 0)
+                decided = f;
+        }
+        EXPECT_EQ(decided, c.decidesAfter) << c.ms;
+        EXPECT_EQ(run.count, 0) << c.ms;
+    }
 
     VortScaleRun fixed;
     fixed.automatic = false;
