@@ -12,8 +12,9 @@ ensure_display "$@"
 
 work=$(mktemp -d)
 # A Wine prefix of the run's own, made by wineboot below; without Mono and Gecko, which VORT does
-# not use and which Wine would otherwise offer to download.
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
+# not use and which Wine would otherwise offer to download, and without the debugger, which would
+# wait for a user after a crash.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" SDL_AUDIODRIVER=dummy
 cleanup() {
   wineserver -k 2>/dev/null
   rm -rf "$work"
