@@ -4,7 +4,6 @@
 
 #include "app/display.h"
 #include "app/errors.h"
-#include "app/keys.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -18,6 +17,7 @@ static WindowSet probe;
 static WindowSet final;
 static int probeClosing = 0;
 static VortWndProc windowHandler = nullptr;
+static VortKeyFunction keyHandler = nullptr;
 
 // A display of one fixed mode, read from no device: headless (its windows hidden) or the author's
 // windowed preview.
@@ -277,10 +277,16 @@ static void destroyWindowOf(Uint32 windowId)
 
 void vortWndProc(const SDL_Event *event)
 {
-    if (event->type == SDL_KEYDOWN)
-        vortDeveloperKey(event->key.keysym.sym);
-    else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)
+    if (event->type == SDL_KEYDOWN) {
+        if (keyHandler)
+            keyHandler(event->key.keysym.sym);
+    } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)
         destroyWindowOf(event->window.windowID);
+}
+
+void vortSetKeyHandler(VortKeyFunction handler)
+{
+    keyHandler = handler;
 }
 
 void vortDispatchEvent(const SDL_Event *event)

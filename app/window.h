@@ -53,9 +53,13 @@ void vortSwap();
 // spent in vortSwap is a wait and not the frame's cost.
 int vortSwapWaits();
 
-// The window handler: key presses go to the developer keys; closing the final window destroys it
-// and posts the quit event.
+// The window handler: key presses go to the key handler given to vortSetKeyHandler (none at
+// first); closing the final window destroys it and posts the quit event.
 void vortWndProc(const SDL_Event *event);
+// What vortWndProc hands each key press to (an SDL key code); null ignores keys. The startup order
+// gives it the developer keys, so the window knows nothing of what a key means.
+typedef void (*VortKeyFunction)(int key);
+void vortSetKeyHandler(VortKeyFunction handler);
 
 // Hands one event to the handler of the windows.
 void vortDispatchEvent(const SDL_Event *event);

@@ -2,9 +2,9 @@
 // pairs, and one whole fire frame (24 live emitters) at 1024 x 576 on Mesa, split into the
 // engine's own work (step, keys, sort, quads, with the draw calls swallowed) and the time the GL
 // takes until glFinish returns. Run from the build folder so data/ resolves.
-#include "app/startup.h"
 #include "particles/fire.h"
 #include "particles/particles.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "show/assets.h"
 #include "show/director.h"

@@ -3,13 +3,14 @@
 // program into its slot and draws with it, finished by glFinish. Beside it, the same frame when
 // nothing changed. Runs in a scratch copy of glsl/ (data/ linked), so the build's tree is untouched.
 #include "app/display.h"
-#include "app/startup.h"
 #include "app/watch.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"
 #include "show/life_cycle.h"
+#include "show/music_track.h"
 #include "tests/support/gl_context.h"
 
 #include <GL/gl.h>

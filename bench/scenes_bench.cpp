@@ -2,18 +2,18 @@
 // box models, the fire and the whole colour pass. Each iteration ends with glFinish, so the time
 // is the renderer's, not the queue's. The fire advances by the show time of one frame at 10 frames
 // per second.
-#include "app/startup.h"
 #include "bench/show_fixture.h"
 #include "particles/fire.h"
 #include "particles/helicopter.h"
 #include "particles/tank.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "shader/shadow.h"
 #include "show/assets.h"
 #include "show/director.h"
 #include "show/helicopter_values.h"
-#include "show/tank_values.h"
 #include "show/scenes.h"
+#include "show/tank_values.h"
 #include "tests/support/gl_context.h"
 
 #include <GL/gl.h>

@@ -2,7 +2,7 @@
 // benchmarks that draw whole scenes or post-processing steps.
 #pragma once
 
-#include "texture/texture.h"
+#include "render/texture.h"
 
 // Opens the context and loads every asset on the first call; returns level 0 of the glow chain,
 // the frame target the director draws into.

@@ -1,9 +1,9 @@
 // The post-processing of one show frame at 1024 x 768 (4:3, letterboxed), step by step: the
 // frame copy, the sharpen pass, the colour split, the vignette, the glow blur and the glow add.
 // Each iteration ends with glFinish, so the time is the renderer's, not the queue's.
-#include "app/startup.h"
 #include "bench/show_fixture.h"
 #include "effects/glow.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"

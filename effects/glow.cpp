@@ -4,15 +4,42 @@
 // each level, with no clear and no copy.
 #include "effects/glow.h"
 
+#include "render/caps.h"
 #include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/view.h"
+#include "texture/image_loading.h"
 #include "texture/render_to_texture.h"
 
 #include <GL/gl.h>
 #include <cmath>
 
+TextureChain *vortTextureChain()
+{
+    TextureChain *chain = new TextureChain{0, new Texture[VORT_CHAIN_MAX_LEVELS]};
+    GLenum format = vortScreenFormat();
+    int w = 0, h = 0;
+    vortScreenTextureSize(&w, &h);
+    // A very wide or tall screen halves one side to nothing first; such a level would hold no texel.
+    while (w + h > 5 && w >= 1 && h >= 1 && chain->count < VORT_CHAIN_MAX_LEVELS) {
+        vortMakeRenderTexture(&chain->levels[chain->count], w, h, VORT_NOMIPMAP, format);
+        w /= 2;
+        h /= 2;
+        chain->count++;
+    }
+    return chain;
+}
+
+int vortPrepareGlowChain(TextureChain *chain)
+{
+    for (int i = 0; i < chain->count; i++)
+        vortScaleWithPicture(&chain->levels[i]);
+    int complete = 1;
+    for (int i = 0; vortFastDrawing && i < chain->count; i++)
+        complete = complete && vortMakeRenderTarget(&chain->levels[i], 0, 0);
+    return complete;
+}
 
 // One polygon over the picture with texture coordinates 0..1 shifted by (du, dv).
 static void drawShiftedQuad(float du, float dv)
@@ -118,13 +145,30 @@ static float levelWeight(int i, int e, float f, float alpha)
     return (i == e) ? (1.0f - f) * alpha : alpha;
 }
 
+// One additive pass of texture over the picture at brightness c.
+static void addPass(Texture *texture, float c)
+{
+    vortBindTexture(texture, VORT_CLAMP);
+    glColor4f(c, c, c, c);
+    drawShiftedQuad(0.0f, 0.0f);
+}
+
+// Each level's pass. A picture drawn at scale s < 1 holds log2(1 / s) fewer levels of detail, so
+// its level j has the texels of level j + log2(1 / s) at scale 1: each level's pass takes the
+// level that many places up (between two levels, a weighted pair of passes). The finer levels a
+// small picture does not have take its finest blurred one, which carries the tint, or the frame.
 static void drawLevelPasses(TextureChain *chain, float alpha, int e, float f)
 {
+    float shift = -log2f(vortPictureScale);
     for (int i = e; i < chain->count; i++) {
-        vortBindTexture(&chain->levels[i], VORT_CLAMP);
         float c = levelWeight(i, e, f, alpha);
-        glColor4f(c, c, c, c);
-        drawShiftedQuad(0.0f, 0.0f);
+        float finest = i > 0 ? 1.0f : 0.0f;
+        float at = i - shift > finest ? i - shift : finest;
+        int j = (int)at;
+        float between = at - (float)j;
+        addPass(&chain->levels[j], (1.0f - between) * c);
+        if (between > 0.0f)
+            addPass(&chain->levels[j + 1], between * c);
     }
 }
 
@@ -147,10 +191,26 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
     vortPopState();
 }
 
-void vortDrawGlow(TextureChain *chain, const GlowLook &look)
+void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum)
 {
-    // The radius is in texels of each level at scale 1: at a smaller picture scale, as many fewer.
-    vortGlowBlur(chain, look.squarePasses, look.radius * vortPictureScale, look.taps, look.tint);
-    vortSetRenderTarget(nullptr);
+    // A level's used area shrinks with the picture, and the taps' offsets with it; the radius
+    // grows back so that each level blurs over as many of its texels as at scale 1.
+    vortGlowBlur(chain, look.squarePasses, look.radius / vortPictureScale, look.taps, look.tint);
+    if (vortPictureScale >= 1.0f || !sum) {
+        vortSetRenderTarget(nullptr);
+        vortGlowAdd(chain, look.alpha, look.level, 0);
+        return;
+    }
+    // Below scale 1 the levels are summed at the picture's own size and the sum is magnified to
+    // the window in one pass: one window-sized pass a frame instead of one per level.
+    vortSetRenderTarget(sum);
     vortGlowAdd(chain, look.alpha, look.level, 0);
+    vortGrabScreen(sum);
+    vortSetRenderTarget(nullptr);
+    vortPushState();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vortBegin2D(VORT_ADD);
+    addPass(sum, 1.0f);
+    vortPopState();
 }

@@ -2,8 +2,8 @@
 #include "fuzz/fuzz_support.h"
 
 #include "app/errors.h"
-#include "app/startup.h"
 #include "app/window.h"
+#include "program/startup.h"
 
 #include <cstdio>
 #include <cstdlib>

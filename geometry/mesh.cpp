@@ -1,11 +1,11 @@
 // The mesh builder: centre, radius, faces and smooth normals at load time, then one display list
 // per mesh. Relies on the render core (flag bits, render state, state brackets, the multitexture
-// entry points and the loading bar).
+// entry points) and the loading progress report.
 #include "geometry/mesh.h"
 
+#include "app/load_progress.h"
 #include "render/caps.h"
 #include "render/render_state.h"
-#include "render/screen_quads.h"
 #include "render/view.h"
 
 #include <cmath>
@@ -254,7 +254,7 @@ Mesh *vortBuildMesh(const int32_t *indices, const float *positions, const float 
     else
         vortMeshCompile(mesh->list, mesh->positions, mesh->normals, mesh->texcoords, mesh->colours,
                         mesh->indices, vertexCount, triangleCount);
-    vortLoadingStep();
+    vortLoadStepDone();
     return mesh;
 }
 

@@ -1,6 +1,6 @@
 // Static meshes: the Mesh record, its builder (centre, radius, faces, smooth normals, generated
 // texture coordinates and colours, display list) and its drawing. Relies on the render core's
-// flag word, state brackets, multitexture entry points and loading bar.
+// flag word, state brackets, multitexture entry points and loading progress report.
 #pragma once
 
 #include "render/render_state.h"
@@ -44,7 +44,7 @@ struct Mesh {
 constexpr unsigned VORT_MESH_MASK = VORT_FLAT | VORT_UVSEAM | VORT_NORMALCOLOUR | VORT_SPHEREUV;
 static_assert(VORT_MESH_MASK == 0x3808000, "the mesh bits of the flag word");
 
-// Builds a mesh from the caller's arrays and advances the loading bar by one step. texcoords,
+// Builds a mesh from the caller's arrays and reports one loading step. texcoords,
 // colours, normalFaces and normalCopies may be null (normalCopyCount 0); copy pairs apply only
 // together with normalFaces.
 Mesh *vortBuildMesh(const int32_t *indices, const float *positions, const float *texcoords,

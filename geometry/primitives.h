@@ -1,6 +1,6 @@
 // The show's primitive shapes as meshes: a box, a unit sphere, an upper unit hemisphere and a
 // flat grid in the xz plane. Each allocates its own arrays (kept by the mesh for the whole run)
-// and builds through vortBuildMesh, so each advances the loading bar by one step.
+// and builds through vortBuildMesh, so each reports one loading step.
 #pragma once
 
 #include "geometry/mesh.h"

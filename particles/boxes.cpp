@@ -2,8 +2,8 @@
 // glDrawElements per batch. Relies on the scratch allocator and vortDisableArrays.
 #include "particles/boxes.h"
 
+#include "app/scratch.h"
 #include "geometry/mesh.h"
-#include "particles/scratch.h"
 
 #include <GL/gl.h>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // the shared generator, the scratch arena and the box drawer.
 #include "particles/helicopter.h"
 
+#include "app/scratch.h"
 #include "particles/boxes.h"
-#include "particles/scratch.h"
 #include "render/numeric.h"
 
 #include <GL/gl.h>

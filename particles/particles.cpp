@@ -5,8 +5,8 @@
 #include "particles/particles.h"
 
 #include "app/errors.h"
+#include "app/scratch.h"
 #include "geometry/mesh.h"
-#include "particles/scratch.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
@@ -118,6 +118,15 @@ struct SpriteView {
     float cellTexels;
 };
 
+// How the current matrices put an eye-facing quad on the picture, for telling which quads can
+// cover a pixel centre: the product of projection and modelview, the projection's spread of
+// the eye's x and y onto the picture's, and the viewport.
+struct ScreenReach {
+    float clip[16];
+    float spreadX, spreadY;
+    float viewport[4];
+};
+
 // What every batch shares: the caller's arrays, the camera axes, the scales and flags.
 struct ParticleCall {
     const float *positions;
@@ -137,6 +146,8 @@ struct ParticleCall {
     const int *variants;
     // On the fast path: sprites are trimmed to what their cells can show.
     const SpriteView *view;
+    // On the fast path: quads that cover no pixel centre are not drawn.
+    const ScreenReach *reach;
 };
 
 // The vertex arrays of one batch: 4 vertices per particle.
@@ -442,6 +453,41 @@ static void cameraAxes(ParticleCall *call)
     normalize(call->up);
 }
 
+// Whether the dot product of matrix rows a and b (four floats apart) is within rounding of
+// expected.
+static bool near(const float *a, const float *b, float expected)
+{
+    return fabsf(a[0] * b[0] + a[4] * b[4] + a[8] * b[8] - expected) < 1e-4f;
+}
+
+// The current matrices and viewport as a ScreenReach. Only a modelview whose turn is a pure
+// rotation (camera axes of unit length, at right angles) and a projection that keeps the eye's x
+// and y out of the depth divisor qualify: anything else is drawn in full.
+static bool screenReach(ScreenReach *reach)
+{
+    float modelview[16], projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_VIEWPORT, reach->viewport);
+    const float *rows[3] = {modelview, modelview + 1, modelview + 2};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j <= i; j++)
+            if (!near(rows[i], rows[j], i == j ? 1.0f : 0.0f))
+                return false;
+    if (projection[3] != 0.0f || projection[7] != 0.0f)
+        return false;
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; k++)
+                sum += projection[4 * k + r] * modelview[4 * c + k];
+            reach->clip[4 * c + r] = sum;
+        }
+    reach->spreadX = fabsf(projection[0]) + fabsf(projection[4]);
+    reach->spreadY = fabsf(projection[1]) + fabsf(projection[5]);
+    return true;
+}
+
 // Writes a depth key per particle into the pair array (1 at the target's depth, positive in front
 // of the eye); with normal culling also the unit eye-to-particle vectors into eyeDirections.
 static void writeKeys(const ParticleCall &call, int count, const Camera *camera, float sign, float *eyeDirections)
@@ -465,8 +511,40 @@ static void writeKeys(const ParticleCall &call, int count, const Camera *camera,
     }
 }
 
+// Whether a pixel centre lies within lo..hi (window pixels) and the viewport's span from start
+// over length; a margin widens lo..hi for rounding.
+static bool coversCentre(float lo, float hi, float start, float length)
+{
+    const float margin = 1.0f / 16.0f;
+    float first = std::max(ceilf(lo - margin - 0.5f), start);
+    float last = std::min(floorf(hi + margin - 0.5f), start + length - 1.0f);
+    return first <= last;
+}
+
+// Whether particle p's quad can cover a pixel centre of the viewport. The quad lies in the eye's
+// x-y plane within its size of the particle in each direction, so its window rectangle is the
+// centre's plus the spread of that size at the particle's depth. A particle at or behind the eye
+// is left to the clipper.
+static bool reachesPixel(const ParticleCall &call, const ScreenReach &reach, int p)
+{
+    const float *P = call.positions + 3 * p;
+    const float *m = reach.clip;
+    float clip[4];
+    for (int k = 0; k < 4; k++)
+        clip[k] = m[k] * P[0] + m[4 + k] * P[1] + m[8 + k] * P[2] + m[12 + k];
+    if (!(clip[3] > 0.0f))
+        return true;
+    const float size = fabsf(call.sizes ? call.sizeScale * call.sizes[p] : call.sizeScale);
+    const float *v = reach.viewport;
+    float x = v[0] + 0.5f * v[2] * (1.0f + clip[0] / clip[3]);
+    float y = v[1] + 0.5f * v[3] * (1.0f + clip[1] / clip[3]);
+    float spreadX = 0.5f * v[2] * reach.spreadX * size / clip[3];
+    float spreadY = 0.5f * v[3] * reach.spreadY * size / clip[3];
+    return coversCentre(x - spreadX, x + spreadX, v[0], v[2]) && coversCentre(y - spreadY, y + spreadY, v[1], v[3]);
+}
+
 // The draw order: the pair array walked from its last entry down, keeping the particles the
-// flags let through. Returns how many were kept.
+// flags let through and, on the fast path, that can reach a pixel. Returns how many were kept.
 static int drawOrder(const ParticleCall &call, int count, bool keepAll, const float *eyeDirections, int *order)
 {
     int n = 0;
@@ -480,7 +558,7 @@ static int drawOrder(const ParticleCall &call, int count, bool keepAll, const fl
         } else {
             keep = keepAll || pair.key > 0.0f;
         }
-        if (keep)
+        if (keep && (!call.reach || reachesPixel(call, *call.reach, (int)pair.index)))
             order[n++] = (int)pair.index;
     }
     return n;
@@ -502,6 +580,9 @@ static void drawParticleCall(ParticleCall &call, int count, const Camera *camera
     bool keepAll = (call.flags & VORT_PARTICLE_KEEPALL) || reverse;
     bool cull = (call.flags & VORT_PARTICLE_NORMALCULL) && call.normals;
     cameraAxes(&call);
+    ScreenReach reach;
+    if (vortFastDrawing && screenReach(&reach))
+        call.reach = &reach;
     float *eyeDirections = cull ? (float *)vortTempAlloc(sizeof(float) * 3 * count) : nullptr;
     writeKeys(call, count, camera, reverse ? -1.0f : 1.0f, eyeDirections);
     if (sort)
@@ -557,7 +638,7 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
     if (trimmed)
         view = spriteView(sheet, camera);
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
-                         flags, sheet->texture, sheet, fades, variants, trimmed ? &view : nullptr};
+                         flags, sheet->texture, sheet, fades, variants, trimmed ? &view : nullptr, nullptr};
     drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch);
 }
 
@@ -566,6 +647,6 @@ void vortDrawParticles(Texture *texture, const float *positions, const float *no
                        float sizeScale, float colourScale, int flags, unsigned renderFlags)
 {
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
-                         flags, texture, nullptr, nullptr, nullptr, nullptr};
+                         flags, texture, nullptr, nullptr, nullptr, nullptr, nullptr};
     drawParticleCall(call, count, camera, renderFlags, vortBindTexture, vortBuildParticleBatch);
 }

@@ -3,9 +3,9 @@
 // shared generator, the table sine, vortSpectrum, the scratch arena and the box drawer.
 #include "particles/tank.h"
 
+#include "app/scratch.h"
 #include "audio/music.h"
 #include "particles/boxes.h"
-#include "particles/scratch.h"
 #include "render/numeric.h"
 
 #include <GL/gl.h>

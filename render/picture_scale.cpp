@@ -4,7 +4,7 @@
 // there: the glow's blur and the sharpen pass read a few texels past the edge.
 #include "render/picture_scale.h"
 
-#include "texture/texture.h"
+#include "render/texture.h"
 
 #include <GL/gl.h>
 #include <algorithm>

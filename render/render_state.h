@@ -1,5 +1,8 @@
 // The flag word every drawing routine takes, its render-state presets, and the two state resets.
 // Relies on the entry points and vortHasCubeMap of caps.h and on the viewport rule of view.h.
+// render_state, render_target and view are one module in three files and use one another: the
+// resets here send drawing back to the window picture and reset its viewport and projection,
+// viewports follow the render target, and the 2D set-up of view applies the flag word.
 #pragma once
 #include "render/render_target.h"
 

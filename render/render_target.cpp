@@ -5,8 +5,8 @@
 
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/texture.h"
 #include "render/view.h"
-#include "texture/texture.h"
 
 namespace {
 

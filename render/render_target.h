@@ -2,6 +2,9 @@
 // lower-left corner of the back buffer, copied out when done; a texture given a framebuffer here
 // is drawn into directly instead, and its copy becomes a no-op (or a multisample resolve). Relies
 // on the framebuffer entry points of caps.h.
+// render_state, render_target and view are one module in three files and use one another: the
+// resets here send drawing back to the window picture and reset its viewport and projection,
+// viewports follow the render target, and the 2D set-up of view applies the flag word.
 #pragma once
 #include <GL/gl.h>
 

@@ -4,8 +4,8 @@
 
 #include "app/window.h"
 #include "render/render_state.h"
+#include "render/texture.h"
 #include "render/view.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

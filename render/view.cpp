@@ -5,7 +5,7 @@
 #include "app/display.h"
 #include "render/caps.h"
 #include "render/render_state.h"
-#include "texture/texture.h"
+#include "render/texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,6 +1,9 @@
 // Viewports derived from the render target, the 2D projection over the 16:9 picture, state
 // save/restore, the perspective camera, fog and texture-matrix transforms. Relies on the display
 // state of app/display.h, the render target and the entry points.
+// render_state, render_target and view are one module in three files and use one another: the
+// resets here send drawing back to the window picture and reset its viewport and projection,
+// viewports follow the render target, and the 2D set-up of view applies the flag word.
 #pragma once
 
 // Sixteen floats, in this order.

@@ -4,7 +4,7 @@
 
 #include "app/errors.h"
 #include "app/run_tree.h"
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include "geometry/primitives.h"
 #include "particles/particles.h"
@@ -75,26 +75,17 @@ static void installProgram(const ProgramFile &program, int handle)
         program.locateUniforms(handle);
 }
 
-// The fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and
-// each glow level straight into its texture; without framebuffers it falls back to copying.
-static void makeRenderTargets()
-{
-    if (!vortFastDrawing)
-        return;
-    int samples = vortAntiAlias ? vortWindowSamples() : 0;
-    int complete = vortMakeRenderTarget(texScreen, 1, samples);
-    for (int i = 0; i < glowChain->count; i++)
-        complete = complete && vortMakeRenderTarget(&glowChain->levels[i], 0, 0);
-    if (!complete)
-        vortFastDrawing = 0;
-}
-
-// The frame and every glow level are drawn at the picture scale; the window picture is not.
-static void scaleWithPicture()
+// The frame and the glow chain are drawn at the picture scale (the window picture is not); the
+// fast path draws the frame into texScreen (with depth, multisampled under anti-alias) and each
+// glow level straight into its texture, and falls back to copying when one cannot be made.
+static void prepareFrameTargets()
 {
     vortScaleWithPicture(texScreen);
-    for (int i = 0; i < glowChain->count; i++)
-        vortScaleWithPicture(&glowChain->levels[i]);
+    int samples = vortAntiAlias ? vortWindowSamples() : 0;
+    int complete = !vortFastDrawing || vortMakeRenderTarget(texScreen, 1, samples);
+    complete = vortPrepareGlowChain(glowChain) && complete;
+    if (!complete)
+        vortFastDrawing = 0;
 }
 
 struct ImageFile {
@@ -160,8 +151,7 @@ void loadShowAssets()
         installProgram(program, loadProgram(program));
     texScreen = vortScreenTexture();
     glowChain = vortTextureChain();
-    scaleWithPicture();
-    makeRenderTargets();
+    prepareFrameTargets();
     particleSheet =
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)

@@ -2,6 +2,7 @@
 // plain slots below and kept until the process exits. The director and the scenes read the slots.
 #pragma once
 
+#include "effects/glow.h"
 #include "geometry/mesh.h"
 #include "particles/fire.h"
 #include "texture/image_loading.h"

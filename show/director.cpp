@@ -3,11 +3,11 @@
 // then over the window picture.
 #include "show/director.h"
 
-#include "app/startup.h"
 #include "app/timer.h"
 #include "audio/music.h"
 #include "effects/glow.h"
 #include "flashes/flash_limiter.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
@@ -171,7 +171,9 @@ void drawShowFrame()
     drawRecords(frame.overGrain);
 
     drawScreenPasses(target, t, frame.stretch);
-    vortDrawGlow(glowChain, frame.glow);
+    // texScreen is free by now (the screen passes have read it, or the reference path never drew
+    // into it): below scale 1 it holds the glow's sum.
+    vortDrawGlow(glowChain, frame.glow, texScreen);
     drawRecords(frame.overGlow);
     // The limiter goes by the clock the viewer watches: the timer, which vort-capture makes the
     // music's own.

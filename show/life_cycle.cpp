@@ -2,18 +2,19 @@
 // ARCHITECTURE.md) around the frame loop, with the author's preview, reloading and overlay.
 #include "show/life_cycle.h"
 
-#include "app/hud.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
-#include "app/startup.h"
 #include "app/timer.h"
 #include "app/watch.h"
 #include "app/window.h"
 #include "audio/music.h"
+#include "program/hud.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"
 #include "show/director.h"
+#include "show/music_track.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,9 +1,9 @@
 // The show's life cycle on the engine: startup steps 11-18 of ARCHITECTURE.md (assets behind the
 // loading bar, the pause, the music, the frame loop, shutdown) after the engine's steps 1-10, and
-// the author's additions to each frame. Relies on app/startup.h and the show's assets and director.
+// the author's additions to each frame. Relies on program/startup.h and the show's assets and director.
 #pragma once
 
-#include "app/options.h"
+#include "show/options.h"
 
 // Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.
 void vortLoadShow();

@@ -5,9 +5,9 @@
 #include "geometry/mesh.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
+#include "render/texture.h"
 #include "shader/shadow.h"
 #include "show/assets.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 

@@ -5,11 +5,11 @@
 
 #include "app/display.h"
 #include "app/errors.h"
-#include "particles/scratch.h"
+#include "app/load_progress.h"
+#include "app/scratch.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
-#include "render/screen_quads.h"
 #include "texture/mipmaps.h"
 
 #include <GL/glu.h>
@@ -278,7 +278,7 @@ Texture *vortLoadTexture(const char *colourPath, const char *alphaPath, VortPixe
         return nullptr;
     Texture *texture = newTexture(image.W, image.H, 1.0f, 1.0f, 1.0f, flags & VORT_CREATION_FLAG_MASK);
     uploadImage(texture, &image, sScale, tScale, rScale);
-    vortLoadingStep();
+    vortLoadStepDone();
     return texture;
 }
 
@@ -332,7 +332,7 @@ static Texture *generateTexture(int width, int height, float sScale, float tScal
     else
         vortBuildMipmaps(width, height, pixels);
     vortTempFree(mark);
-    vortLoadingStep();
+    vortLoadStepDone();
     return texture;
 }
 
@@ -378,10 +378,16 @@ static int screenTexHeight()
     return atLeastOneTexel(vortScreenTexHeight);
 }
 
+void vortScreenTextureSize(int *width, int *height)
+{
+    *width = screenTexWidth();
+    *height = screenTexHeight();
+}
+
 // A render texture of width x height holding zeros, with the picture's share of the screen
 // texture size as its used area. The zeros come from the heap, not the scratch arena: a 4096 x
 // 4096 image alone is twice the arena. Untouched zeroed pages cost the system nothing to read.
-static void makeRenderTexture(Texture *texture, int width, int height, unsigned flags, GLenum format)
+void vortMakeRenderTexture(Texture *texture, int width, int height, unsigned flags, unsigned format)
 {
     float sScale = (float)vortScreenWidth / screenTexWidth();
     float tScale = vortScreenHeight * vortLetterbox / screenTexHeight();
@@ -400,24 +406,9 @@ static void makeRenderTexture(Texture *texture, int width, int height, unsigned 
 Texture *vortScreenTexture()
 {
     Texture *texture = new Texture;
-    makeRenderTexture(texture, screenTexWidth(), screenTexHeight(), VORT_CLAMP | VORT_NOMIPMAP, vortScreenFormat());
-    vortLoadingStep();
+    vortMakeRenderTexture(texture, screenTexWidth(), screenTexHeight(), VORT_CLAMP | VORT_NOMIPMAP, vortScreenFormat());
+    vortLoadStepDone();
     return texture;
-}
-
-TextureChain *vortTextureChain()
-{
-    TextureChain *chain = new TextureChain{0, new Texture[VORT_CHAIN_MAX_LEVELS]};
-    GLenum format = vortScreenFormat();
-    int w = screenTexWidth(), h = screenTexHeight();
-    // A very wide or tall screen halves one side to nothing first; such a level would hold no texel.
-    while (w + h > 5 && w >= 1 && h >= 1 && chain->count < VORT_CHAIN_MAX_LEVELS) {
-        makeRenderTexture(&chain->levels[chain->count], w, h, VORT_NOMIPMAP, format);
-        w /= 2;
-        h /= 2;
-        chain->count++;
-    }
-    return chain;
 }
 
 void vortCreateDefaultTextures()

@@ -1,8 +1,9 @@
 // Making textures: JPEG pictures padded to powers of two, sprite sheets, generated textures and
-// the screen-size render textures. Relies on libjpeg, the mipmap filter and the loading bar.
+// the screen-size render textures. Relies on libjpeg, the mipmap filter and the loading progress
+// report (app/load_progress.h).
 #pragma once
 
-#include "texture/texture.h"
+#include "render/texture.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,13 +13,6 @@ struct SpriteSheet {
     Texture *texture;
     int columns;
     int rows;
-};
-
-// Screen-size render texture and its halved copies, down to the last level with w + h > 5.
-constexpr int VORT_CHAIN_MAX_LEVELS = 16;
-struct TextureChain {
-    int count;
-    Texture *levels;
 };
 
 // The creation flags a made texture keeps: VORT_NOMIPMAP and VORT_CUBEMAP.
@@ -47,7 +41,12 @@ Texture *vortColourTexture(int width, int height, int red, int green, int blue, 
                            float tScale, float rScale, unsigned flags);
 Texture *vortBlankTexture(int width, int height, float sScale, float tScale, float rScale, unsigned flags);
 Texture *vortScreenTexture();
-TextureChain *vortTextureChain();
+// The screen render texture's size in texels (a side of one pixel gets one texel).
+void vortScreenTextureSize(int *width, int *height);
+// Makes texture a render texture of width x height zeros in format (GL_RGB8 or GL_RGBA8), with the
+// picture's share of the screen texture size as its used area and flags as given. No loading-bar
+// step: the glow chain (effects/glow.h) is made of these.
+void vortMakeRenderTexture(Texture *texture, int width, int height, unsigned flags, unsigned format);
 // GL_RGB8 when the framebuffer has fewer than 32 colour and alpha bits, else GL_RGBA8.
 unsigned vortScreenFormat();
 // Startup's default textures: two transparent-black 128 x 128 textures and vortWhiteTexture.

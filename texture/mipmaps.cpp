@@ -2,7 +2,7 @@
 // display gamma of 2) so averaging keeps bright detail; alpha as stored. Planes come from scratch.
 #include "texture/mipmaps.h"
 
-#include "particles/scratch.h"
+#include "app/scratch.h"
 
 #include <GL/gl.h>
 #include <cmath>

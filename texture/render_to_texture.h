@@ -2,7 +2,7 @@
 // depth textures. Relies on the binding of texture.h and the render core's viewport rules.
 #pragma once
 
-#include "texture/texture.h"
+#include "render/texture.h"
 
 // A depth-component texture with the light matrices the shadow pass rendered it with.
 struct DepthTexture {

@@ -4,10 +4,10 @@
 #include "video/video_clip.h"
 
 #include "app/errors.h"
+#include "app/load_progress.h"
+#include "app/scratch.h"
 #include "app/timer.h"
 #include "audio/file.h"
-#include "particles/scratch.h"
-#include "render/screen_quads.h"
 #include "texture/render_to_texture.h"
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ VideoClip *vortVideoOpen(const char *path, int streamFromDisk)
         clip->info = mpeg2_info(clip->decoder);
     clip->data = (unsigned char *)vortReadFile(path);
     clip->dataSize = clip->data ? (int)vortFileSize(path) : 0;
-    vortLoadingStep();
+    vortLoadStepDone();
     return clip;
 }
 

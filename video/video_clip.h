@@ -35,7 +35,7 @@ struct VideoClip {
     int pictureDecoded;        // a picture has been decoded since the last rewind
 };
 
-// Reads the whole clip file and makes its decoder; draws one loading-bar frame. The show always
+// Reads the whole clip file and makes its decoder; reports one loading step. The show always
 // passes streamFromDisk 0; clips are read whole whatever it says.
 VideoClip *vortVideoOpen(const char *path, int streamFromDisk);
 // Brings the texture up to date with the clip at the current vortTicks time, at the clip's own

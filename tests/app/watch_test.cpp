@@ -6,9 +6,9 @@
 // run-time glsl/ folder.
 #include "app/display.h"
 #include "app/errors.h"
-#include "app/startup.h"
 #include "app/watch.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
@@ -92,7 +92,10 @@ protected:
         // The reference path's programs only: the fast path's fused pass, which also reads
         // sharpen.fs, has sources this scratch folder leaves out.
         vortFastDrawing = 0;
-        runtime = getcwd(nullptr, 0);
+        char *cwd = getcwd(nullptr, 0);
+        ASSERT_NE(cwd, nullptr);
+        runtime = cwd;
+        free(cwd);
         char pattern[] = "/tmp/vort_watch_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -111,6 +114,9 @@ protected:
     {
         vortFatalStatus = 1;
         vortWatchStop();
+        // Back out of the scratch folder before it goes: the next test starts from where this
+        // one started, not from a folder that no longer exists.
+        EXPECT_EQ(chdir(runtime.c_str()), 0);
         system(("rm -rf " + folder).c_str());
     }
     std::string runtime;

@@ -1,8 +1,8 @@
 // Window layer: display-change names, the virtual display, a final window that cannot be made, the
 // window a fatal message finds, and closing the final window.
 #include "app/errors.h"
-#include "app/startup.h"
 #include "app/window.h"
+#include "program/startup.h"
 #include "tests/support/gl_context.h"
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 TEST(Window, DisplayChangeNames)
 {
@@ -99,6 +100,34 @@ TEST(WindowDeathTest, TheDisplayIsRestoredBeforeTheLastFatalMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(fatalOverAWindow(), testing::ExitedWithCode(3),
                 "^carried on \\(over the window\\)\nthe end \\(no window\\)\n$");
+}
+
+// The window knows no key's meaning: a key press goes to the handler it was given, and with none
+// it is dropped.
+static std::vector<int> handedKeys;
+static void recordKey(int key)
+{
+    handedKeys.push_back(key);
+}
+
+TEST(WindowKeys, KeyPressesGoToTheGivenHandlerOnly)
+{
+    SDL_Event press = {};
+    press.type = SDL_KEYDOWN;
+    handedKeys.clear();
+    vortSetKeyHandler(recordKey);
+    const std::vector<int> keys = {SDLK_ESCAPE, SDLK_PAGEUP, 'a'};
+    for (int key : keys) {
+        press.key.keysym.sym = key;
+        vortWndProc(&press);
+    }
+    SDL_Event release = press;
+    release.type = SDL_KEYUP;
+    vortWndProc(&release);
+    EXPECT_EQ(handedKeys, keys);
+    vortSetKeyHandler(nullptr);
+    vortWndProc(&press);
+    EXPECT_EQ(handedKeys.size(), 3u);
 }
 
 // Runs last in this program: it destroys the shared context.

@@ -1,9 +1,9 @@
 // The author's loop on the virtual clock: live and frozen positions wrap from its end to its
 // start, the developer keys stay inside it, and a looping stream never ends the show.
-#include "app/keys.h"
-#include "app/startup.h"
 #include "app/timer.h"
 #include "audio/music.h"
+#include "program/keys.h"
+#include "program/startup.h"
 #include "tests/audio/track_fixture.h"
 
 #include <SDL.h>

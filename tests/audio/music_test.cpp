@@ -1,9 +1,9 @@
 // The music layer on the virtual output: the clock in patterns, the frozen mode, seeking, loop wrap,
 // the end of the show, the error texts, whole-file reading and the faults of bad music files.
-#include "app/startup.h"
 #include "app/timer.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "program/startup.h"
 #include "tests/audio/track_fixture.h"
 #include "tests/support/message_catcher.h"
 

@@ -2,10 +2,10 @@
 // show's track in music time (same kick, same end), and a file that cannot be decoded says why
 // without the library printing anything of its own. The files are made from the show's track
 // with the ffmpeg command-line tool at test time.
-#include "app/startup.h"
 #include "audio/file.h"
 #include "audio/mp3_decode.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "tests/audio/track_fixture.h"
 
 #include <algorithm>

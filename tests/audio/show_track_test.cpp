@@ -1,9 +1,9 @@
 // The show's track as the build renders it (data/Bass2.mp3 in the run-time folder), played through
 // the music layer: its length, and the low spectrum bins that the scenes read swinging with the
 // kick from pattern 12 on; and the generator giving the same samples on every run.
-#include "app/startup.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "program/startup.h"
 #include "tests/audio/track_fixture.h"
 #include "tools/synth/arrangement.h"
 

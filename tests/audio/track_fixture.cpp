@@ -1,9 +1,9 @@
 // Test tracks: sines encoded with the generator's gapless MP3 encoder into temporary folders.
 #include "tests/audio/track_fixture.h"
 
-#include "app/startup.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
+#include "program/startup.h"
 #include "tools/synth/mp3_encoder.h"
 
 #include <cmath>

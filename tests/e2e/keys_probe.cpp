@@ -2,10 +2,11 @@
 // music clock, as every frame of the show does; it prints the frozen position whenever that
 // changes, so the end-to-end test of the developer keys can follow it. Windowed, desktop mode.
 #include "app/run_tree.h"
-#include "app/startup.h"
 #include "app/window.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "render/screen_quads.h"
+#include "show/music_track.h"
 
 #include <GL/gl.h>
 #include <cstdio>

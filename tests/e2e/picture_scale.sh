@@ -2,10 +2,10 @@
 # The picture drawn at scale 0.5 and 0.25 is the full picture at a lower resolution: at a table of
 # moments (the credits, the slide wall, the tank, the fire, the helicopters, the slides, the quote)
 # both are boxed down to 160x90 and their mean grey difference stays within the bound measured for
-# that moment (the glow, blurred down a chain of smaller levels, comes out a little wider and
-# brighter at a small scale: up to 21 levels over the credits at 0.25). The same picture shifted by
-# 8 pixels is beyond the bound where the picture has detail to shift. The captions over the glow
-# keep their sharpness, and at 1024x768 4:3 the letterbox bars stay black.
+# that moment (measured: 4.3 levels over the credits at both scales, where the glow's sum comes out
+# a little brighter; 3.5 or less elsewhere). The same picture shifted by 8 pixels, or showing too
+# small an area of its texture (97 % of it, stretched), is beyond the bound. The captions over the
+# glow keep their sharpness, and at 1024x768 4:3 the letterbox bars stay black.
 set -u
 build=$1
 . "$(dirname "$0")/lib.sh"
@@ -14,14 +14,15 @@ trap 'rm -rf "$out"' EXIT
 unset DISPLAY WAYLAND_DISPLAY
 fail=0
 
-# moment, bound at 0.5, bound at 0.25, whether a shifted picture must fail
-table="5.5 12 25 0
-7 1 1.6 1
-14 0.15 0.25 1
-16.25 3 6.5 0
-25.05 7 11 0
-30.5 8 12 0
-35.5 2.5 5.5 1"
+# moment, bound at 0.5, bound at 0.25 (measured: 4.26 4.26, 0.28 0.54, 0.05 0.12, 1.22 1.47,
+# 2.47 3.24, 3.38 3.45, 1.06 1.09)
+table="5.5 5 5
+7 0.45 0.8
+14 0.1 0.2
+16.25 1.8 2.2
+25.05 3.5 4.3
+30.5 4.2 4.3
+35.5 1.5 1.6"
 moments=$(echo "$table" | awk '{ printf "%s%s", sep, $1; sep = "," }')
 
 for scale in 1 0.5 0.25; do
@@ -41,17 +42,18 @@ detail() {
     -format '%[fx:mean*255]' info:
 }
 
-while read -r t half quarter shifted; do
+while read -r t half quarter; do
   name=$(printf 'at_%.4f.png' "$t")
   for pair in "0.5 $half" "0.25 $quarter"; do
     set -- $pair
     d=$(difference "$out/s1/$name" "$out/s$1/$name")
     check "$t at scale $1: difference $d within $2" "v <= $2" "$d"
-    if [ "$shifted" = 1 ]; then
-      convert "$out/s$1/$name" -roll +8+0 "$out/shifted.png"
-      d=$(difference "$out/s1/$name" "$out/shifted.png")
-      check "$t at scale $1 shifted 8 pixels: difference $d beyond $2" "v > $2" "$d"
-    fi
+    convert "$out/s$1/$name" -roll +8+0 "$out/shifted.png"
+    d=$(difference "$out/s1/$name" "$out/shifted.png")
+    check "$t at scale $1 shifted 8 pixels: difference $d beyond $2" "v > $2" "$d"
+    convert "$out/s$1/$name" -crop 1242x699+0+0 +repage -resize '1280x720!' "$out/cropped.png"
+    d=$(difference "$out/s1/$name" "$out/cropped.png")
+    check "$t at scale $1 from 97 % of its area: difference $d beyond $2" "v > $2" "$d"
   done
 done <<<"$table"
 

@@ -2,7 +2,7 @@
 // and squaring of the first level, and which levels the composite adds at what brightness.
 #include "effects/glow.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
@@ -373,7 +373,7 @@ TEST_F(GlowGL, DrawGlowIsTheBlurThenTheCompositeOfItsLook)
     std::vector<Pixel> expected = row();
 
     drawBrightSpot(chain);
-    vortDrawGlow(chain, look);
+    vortDrawGlow(chain, look, nullptr);
     EXPECT_EQ(vortRenderTarget, nullptr);
     std::vector<Pixel> drawn = row();
     int lit = 0;

@@ -1,5 +1,7 @@
-# Builds the two layering probes in the build tree BUILD: on the engine's include path an engine
-# header compiles and a show header is not found, so no engine file can include one.
+# Builds the layering probes in the build tree BUILD. On the engine's include path an engine header
+# compiles and a show header is not found, so no engine file can include one; on the include path
+# of one engine folder, a header of a lower layer is found and one of a higher layer or of the same
+# layer is not, so the folders' order is kept by the build itself.
 function(build_probe name result output)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target vort_layering_${name}_probe
     RESULT_VARIABLE status OUTPUT_VARIABLE text ERROR_VARIABLE text)
@@ -11,11 +13,20 @@ build_probe(engine status text)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "an engine header does not compile on the engine's include path:\n${text}")
 endif()
-build_probe(show status text)
-if(status EQUAL 0)
-  message(FATAL_ERROR "a show header compiled on the engine's include path")
-endif()
-if(NOT text MATCHES "show/assets\\.h: No such file or directory")
-  message(FATAL_ERROR "the show probe failed, but not for want of the show header:\n${text}")
-endif()
-message(STATUS "show headers are out of the engine's reach")
+
+# Each probe that must fail, and the header whose absence must be the reason.
+set(refused show:show/assets.h upward:effects/glow.h sideways:geometry/mesh.h)
+foreach(entry ${refused})
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 probe)
+  list(GET entry 1 header)
+  build_probe(${probe} status text)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "the ${probe} probe compiled: ${header} was within reach")
+  endif()
+  string(REPLACE "." "\\." pattern ${header})
+  if(NOT text MATCHES "${pattern}: No such file or directory")
+    message(FATAL_ERROR "the ${probe} probe failed, but not for want of ${header}:\n${text}")
+  endif()
+  message(STATUS "${probe}: ${header} is out of reach")
+endforeach()

@@ -1,8 +1,8 @@
 // The box drawer read back through GL feedback: corners, face order and normals of one box, the
 // vertex order across a batch, and the caller's state and the scratch arena left as they were.
 #include "app/errors.h"
+#include "app/scratch.h"
 #include "particles/boxes.h"
-#include "particles/scratch.h"
 #include "tests/support/gl_context.h"
 
 #include <GL/gl.h>

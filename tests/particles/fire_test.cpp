@@ -3,8 +3,9 @@
 // two seconds of music in front of a fixed camera. The system fills itself once per process, so
 // the first-call test comes first.
 #include "app/errors.h"
-#include "app/startup.h"
 #include "particles/fire.h"
+#include "program/startup.h"
+#include "render/caps.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
 #include "tests/particles/draw_recorder.h"
@@ -54,6 +55,9 @@ void openFireContext()
     // A fatal exit in the middle of a test must not pass for success.
     vortFatalStatus = 3;
     openTestContext(512, 288);
+    // Every particle is followed into the draws, on the picture or not: the fast path would leave
+    // out those that reach no pixel.
+    vortFastDrawing = 0;
     whiteSheet = SpriteSheet{vortWhiteTexture, 8, 8};
     particleSheet = &whiteSheet;
 }

@@ -1,9 +1,10 @@
 // The particle renderer: the radix sort against std::stable_sort and its bound, and both entry
 // points through the draws they issue (batch split, keep rules, draw order, corners, rotation,
 // cross-fade coordinates, colours and the state in force).
-#include "app/startup.h"
+#include "app/scratch.h"
 #include "particles/particles.h"
-#include "particles/scratch.h"
+#include "program/startup.h"
+#include "render/caps.h"
 #include "render/render_state.h"
 #include "tests/particles/draw_recorder.h"
 #include "tests/support/gl_context.h"
@@ -140,6 +141,9 @@ protected:
         // A fatal exit in the middle of a test must not pass for success.
         vortFatalStatus = 3;
         openTestContext(256, 256);
+        // The draws' bookkeeping is checked with particles anywhere, on the picture or not; the
+        // fast path leaves out quads that reach no pixel (checked on its own below).
+        vortFastDrawing = 0;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         sheet = SpriteSheet{vortWhiteTexture, 8, 8};
@@ -505,4 +509,109 @@ TEST_F(ParticleDraws, APlainParticleLightsItsPixels)
     EXPECT_GT(inside.r, 250);
     EXPECT_LT(inside.g, 5);
     EXPECT_EQ(outside.r, 0);
+}
+
+namespace {
+
+// A field of particles around and beyond a 256 x 256 picture under CAMERA: from a hundredth of a
+// pixel to a few pixels across, on and just off the picture's edges, some behind the eye.
+struct ParticleField {
+    std::vector<float> positions, sizes, colours;
+    int count = 0;
+
+    ParticleField()
+    {
+        std::mt19937 random(35);
+        std::uniform_real_distribution<float> across(-3.4f, 3.4f), depth(-6.0f, 4.0f), unit(0.0f, 1.0f);
+        for (int i = 0; i < 6000; i++) {
+            float z = i % 50 == 0 ? 5.5f : depth(random);
+            // One pixel is about 0.0226 units across at the target's depth.
+            add(across(random), across(random), z, 0.0002f + 0.06f * unit(random) * unit(random));
+        }
+        // Just beyond each edge of the picture at the target's depth (2.887 units from the centre),
+        // by a little less and a little more than their own size.
+        for (float side : {-1.0f, 1.0f})
+            for (float beyond : {0.5f, 0.99f, 1.01f, 1.5f})
+                for (float along = -2.5f; along <= 2.5f; along += 0.5f) {
+                    add(side * (2.887f + beyond * 0.03f), along, 0.0f, 0.03f);
+                    add(along, side * (2.887f + beyond * 0.03f), 0.0f, 0.03f);
+                }
+    }
+
+    void add(float x, float y, float z, float size)
+    {
+        positions.insert(positions.end(), {x, y, z});
+        sizes.push_back(size);
+        colours.insert(colours.end(), {0.3f, 0.2f + 0.1f * (count % 5), 0.5f, 1.0f});
+        count++;
+    }
+};
+
+struct FieldPicture {
+    std::vector<unsigned char> pixels;
+    int quads;
+};
+
+// The field drawn additively under the current modelview on one path: the picture and the quads sent.
+FieldPicture drawField(const ParticleField &field, int fast)
+{
+    vortFastDrawing = fast;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FieldPicture picture;
+    {
+        DrawRecorder recorder;
+        vortDrawParticles(vortWhiteTexture, field.positions.data(), nullptr, nullptr, field.sizes.data(),
+                          field.colours.data(), field.count, &CAMERA, 1.0f, 1.0f,
+                          VORT_PARTICLE_ROTATE | VORT_PARTICLE_KEEPALL, VORT_ADD | VORT_NOZWRITE);
+        picture.quads = recorder.quadCount();
+    }
+    picture.pixels.resize(256 * 256 * 4);
+    glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    vortFastDrawing = 0;
+    return picture;
+}
+
+} // namespace
+
+// The fast path sends no quad that covers no pixel centre (off the picture, or too small to
+// cover one), and the picture is the same to the byte as with every quad sent. A camera with a
+// roll and one looking from the side change the spreads; a scaled modelview is not judged.
+TEST_F(ParticleDraws, QuadsThatReachNoPixelAreLeftOutOfThePicture)
+{
+    const ParticleField field;
+    struct {
+        const char *name;
+        float roll, turn, scale;
+        bool skips;
+    } cases[] = {
+        {"straight", 0.0f, 0.0f, 1.0f, true},
+        {"rolled", 30.0f, 0.0f, 1.0f, true},
+        {"turned and rolled", 15.0f, 25.0f, 1.0f, true},
+        {"scaled", 0.0f, 0.0f, 1.5f, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vortRenderTarget = nullptr;
+        vortSetCamera(&CAMERA);
+        glRotatef(c.roll, 0.0f, 0.0f, 1.0f);
+        glRotatef(c.turn, 0.0f, 1.0f, 0.0f);
+        glScalef(c.scale, c.scale, c.scale);
+        FieldPicture every = drawField(field, 0);
+        FieldPicture reaching = drawField(field, 1);
+        EXPECT_EQ(every.quads, field.count);
+        if (c.skips) {
+            EXPECT_LT(reaching.quads, field.count * 3 / 4);
+            EXPECT_GT(reaching.quads, field.count / 10);
+        } else {
+            EXPECT_EQ(reaching.quads, field.count);
+        }
+        int lit = 0, differing = 0;
+        for (size_t k = 0; k < every.pixels.size(); k += 4) {
+            lit += every.pixels[k] > 0;
+            differing += memcmp(&every.pixels[k], &reaching.pixels[k], 4) != 0;
+        }
+        EXPECT_GT(lit, 2000);
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -2,8 +2,8 @@
 // the entry points, and the real check on Mesa.
 #include "render/caps.h"
 
-#include "app/startup.h"
 #include "app/window.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/message_catcher.h"

@@ -1,10 +1,10 @@
 // The render tests' shared context, pixel helpers and hand-made textures.
 #include "tests/render/render_fixture.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
-#include "texture/texture.h"
+#include "render/texture.h"
 
 #include <GL/gl.h>
 #include <cstdlib>

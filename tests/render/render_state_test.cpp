@@ -1,10 +1,10 @@
 // Flag words against the GL state they leave, the two resets, and the clear with its wash.
 #include "render/render_state.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
+#include "render/texture.h"
 #include "tests/render/render_fixture.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 

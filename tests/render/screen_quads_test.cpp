@@ -1,10 +1,10 @@
 // Slides, sprites and fills placed in pixels, and the loading bar's width step by step.
 #include "render/screen_quads.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/render_state.h"
+#include "render/texture.h"
 #include "tests/render/render_fixture.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 

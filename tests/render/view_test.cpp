@@ -2,11 +2,11 @@
 // camera's shift and roll, and the per-unit texture transforms.
 #include "render/view.h"
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
+#include "render/texture.h"
 #include "tests/render/render_fixture.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 

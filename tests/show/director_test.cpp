@@ -2,12 +2,13 @@
 // keeps between frames, the live video in the last slide, and a window picture inside the bars.
 #include "show/director.h"
 
-#include "app/startup.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"
 #include "show/life_cycle.h"
+#include "show/music_track.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/message_catcher.h"
 

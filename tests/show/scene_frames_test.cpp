@@ -3,8 +3,8 @@
 // With VORT_PICTURES set, each picture is also written there as PNG.
 #include "show/scenes.h"
 
-#include "app/startup.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"

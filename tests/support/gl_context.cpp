@@ -1,24 +1,26 @@
 // Test GL context through the engine's window layer, on a virtual display.
 #include "tests/support/gl_context.h"
 
-#include "app/startup.h"
 #include "app/window.h"
+#include "program/startup.h"
 #include "render/caps.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+// The context is the one that is current, not one opened earlier: a test that closes the final
+// window (as a viewer's close does) leaves none, and the tests after it in the same program get a
+// new one.
 void openTestContext(int width, int height, int antiAlias)
 {
-    static bool open = false;
-    if (open)
+    if (SDL_GL_GetCurrentContext())
         return;
     vortSetVirtualDisplay(width, height);
     vortSetDefaults();
     vortFullscreen = 0;
     vortAntiAlias = antiAlias;
     vortOpenDisplay();
-    open = true;
 }
 
 Pixel readPixel(int x, int y)

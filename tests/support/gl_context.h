@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-// Opens the final window of the given size (a virtual display, windowed); the context stays
-// current for the rest of the test program.
+// Opens the final window of the given size (a virtual display, windowed) unless a context is
+// current; it stays current for the rest of the test program, or until a test closes the window.
 void openTestContext(int width = 256, int height = 256, int antiAlias = 0);
 
 // RGBA of one pixel of the back buffer, bottom-left origin.

@@ -3,7 +3,7 @@
 // and an entry in the manual page.
 #pragma once
 
-#include "app/option_table.h"
+#include "program/option_table.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Binding: parameters and coordinate generation read back from GL for flag words, the texture
 // matrix, the combiner modes and render-to-texture, checked on drawn pixels.
-#include "app/startup.h"
+#include "program/startup.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
+#include "render/texture.h"
 #include "render/view.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/message_catcher.h"
 #include "tests/texture/texture_support.h"
 #include "texture/image_loading.h"
 #include "texture/render_to_texture.h"
-#include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Image loading and texture creation: padding and scales, alpha pictures, flag masking, corrupt,
 // greyscale, missing and one-texel files, generated textures and the screen render textures.
-#include "app/startup.h"
+#include "effects/glow.h"
+#include "program/startup.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"

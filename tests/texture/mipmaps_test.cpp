@@ -1,6 +1,6 @@
 // The filtered mipmap chain (uniform images keep their value where the kernel lies inside, level
 // counts) and the box-filtered chain of uploads into existing textures.
-#include "particles/scratch.h"
+#include "app/scratch.h"
 #include "render/render_state.h"
 #include "tests/texture/texture_support.h"
 #include "texture/image_loading.h"

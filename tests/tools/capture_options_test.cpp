@@ -1,4 +1,5 @@
 // vort-capture's command line: accepted forms fill the record, bad ones are refused with a reason.
+#include "tools/capture/cost.h"
 #include "tools/capture/options.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/video_out.h"
@@ -293,17 +294,62 @@ TEST(CaptureSound, CutIsSilentWhereTheTrackIsNot)
 
 TEST(CaptureProgress, BarShowsFramesPositionRateAndTimeLeft)
 {
-    EXPECT_EQ(progressLine(50, 100, 12.5, 2.0),
-              "[###############...............] 50/100 frames  pattern 12.50  25.0 fps  2 s left");
-    EXPECT_EQ(progressLine(0, 100, 0.0, 0.0), "[..............................] 0/100 frames  pattern 0.00");
+    EXPECT_EQ(progressLine(50, 100, 12.5, 2.0, 7.0),
+              "[###############...............] 50/100 frames  pattern 12.50  25.0 fps  7 s left");
+    EXPECT_EQ(progressLine(0, 100, 0.0, 0.0, -1.0), "[..............................] 0/100 frames  pattern 0.00");
 }
 
-TEST(CaptureProgress, EstimateFromTheFirstFrames)
+TEST(CaptureProgress, EstimateLineSaysTheWholeTimeAndHowToShortenIt)
 {
-    EXPECT_EQ(estimateLine(30, 12600, 6.0, "a lower --fps"),
-              "vort-capture: 12600 frames at the pace of the first 30 take about 42 min; for a shorter run, "
-              "a lower --fps");
-    EXPECT_NE(estimateLine(100, 110, 60.0, "x").find("about 66 s;"), std::string::npos);
+    EXPECT_EQ(estimateLine(30, 12600, 6720.0, "a lower --fps"),
+              "vort-capture: 12600 frames take about 1 h 52 min (judged by the first 30 and what each part of the "
+              "show costs to draw); for a shorter run, a lower --fps");
+}
+
+// The time left is the frames to come at the pace the frames done kept against their costs:
+// frames that cost twice as much take twice as long, whichever way round they come.
+TEST(CaptureProgress, TimeLeftFollowsTheFramesCosts)
+{
+    std::vector<double> even(100, 1.0), cheapFirst(100, 1.0), dearFirst(100, 2.0);
+    for (int k = 50; k < 100; k++)
+        cheapFirst[k] = 2.0, dearFirst[k] = 1.0;
+    const struct {
+        const char *what;
+        std::vector<double> costs;  // running totals
+        long done, total;
+        double seconds, left;
+    } cases[] = {
+        {"no costs: frame by frame", {}, 10, 100, 5.0, 45.0},
+        {"even costs: frame by frame", runningCosts(even), 10, 100, 5.0, 45.0},
+        {"the dearer half to come", runningCosts(cheapFirst), 50, 100, 5.0, 10.0},
+        {"the cheaper half to come", runningCosts(dearFirst), 50, 100, 10.0, 5.0},
+        {"part way into the dearer half", runningCosts(cheapFirst), 75, 100, 10.0, 5.0},
+        {"costs of another run", runningCosts(even), 10, 200, 5.0, 95.0},
+        {"all done", runningCosts(cheapFirst), 100, 100, 15.0, 0.0},
+        {"nothing done yet", runningCosts(cheapFirst), 0, 100, 0.0, -1.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(secondsLeft(c.costs, c.done, c.total, c.seconds), c.left) << c.what;
+}
+
+// What the table says of the show: the fire costs more than the opening at any size, a warm-up frame
+// drawn into one-pixel viewports costs the same at any size and less than a drawn one, and writing
+// a frame adds to it.
+TEST(CaptureCost, FramesCostWhatTheirSectionAndSizeAsk)
+{
+    for (double megapixels : {0.0576, 0.9216, 2.0736}) {
+        FrameCostKind drawn{megapixels, 0.0}, written{megapixels, megapixels * CAPTURE_PNG_MEGAPIXEL_MS};
+        EXPECT_GT(frameCostMs(12.5, true, false, drawn), 1.3 * frameCostMs(11.5, true, false, drawn)) << megapixels;
+        EXPECT_GT(frameCostMs(11.5, true, false, written), frameCostMs(11.5, true, false, drawn)) << megapixels;
+        for (double t : {0.0, 11.99, 12.0, 20.5, 26.0, 36.0}) {
+            EXPECT_EQ(frameCostMs(t, false, false, written), frameCostMs(t, false, false, FrameCostKind{0.01, 0.0}))
+                << t;
+            EXPECT_LT(frameCostMs(t, false, false, written), frameCostMs(t, false, true, written)) << t;
+            EXPECT_EQ(frameCostMs(t, false, true, written), frameCostMs(t, true, false, drawn)) << t;
+        }
+    }
+    EXPECT_GT(frameCostMs(12.0, true, false, FrameCostKind{0.0576, 0.0}),
+              frameCostMs(11.99, true, false, FrameCostKind{0.0576, 0.0}));
 }
 
 // Long times read as hours and minutes, never as thousands of seconds.
@@ -316,7 +362,7 @@ TEST(CaptureProgress, DurationsInTheirUnits)
                  {2 * 3600.0 + 59.0, "2 h 00 min"}, {7199.0, "1 h 59 min"}};
     for (const auto &c : cases)
         EXPECT_EQ(durationText(c.seconds), c.text) << c.seconds;
-    EXPECT_EQ(progressLine(10, 12600, 1.0, 60.0),
+    EXPECT_EQ(progressLine(10, 12600, 1.0, 60.0, secondsLeft({}, 10, 12600, 60.0)),
               "[..............................] 10/12600 frames  pattern 1.00  0.2 fps  20 h 59 min left");
 }
 

@@ -1,9 +1,10 @@
 // vort-capture's contact sheet and frame times: the thumbnail filter and layout on their own, then
 // the built program's sheet against the same moments captured alone, its frame-time table, and
 // the plot script drawing that table.
-#include "app/startup.h"
 #include "audio/music.h"
+#include "program/startup.h"
 #include "show/cues.h"
+#include "show/music_track.h"
 #include "show/sections.h"
 #include "tools/capture/out_file.h"
 #include "tools/capture/process.h"

@@ -2,21 +2,23 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/errors.h"
-#include "app/option_table.h"
 #include "app/run_tree.h"
-#include "app/startup.h"
 #include "app/stop_requests.h"
 #include "app/timer.h"
 #include "app/window.h"
 #include "audio/music.h"
 #include "audio/sound_device.h"
-#include "render/picture_scale.h"
 #include "flashes/flash_limiter.h"
+#include "program/option_table.h"
+#include "program/startup.h"
+#include "render/picture_scale.h"
 #include "render/screen_quads.h"
 #include "render/view.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
+#include "show/music_track.h"
 #include "show/sections.h"
+#include "tools/capture/cost.h"
 #include "tools/capture/flash_report.h"
 #include "tools/capture/options.h"
 #include "tools/capture/out_file.h"
@@ -81,7 +83,6 @@ static void interrupt(int signal)
 static void startEngine(const CaptureOptions &options)
 {
     vortMessageSink = stderrSink;
-    vortFatalStatus = 1;
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     vortUseVirtualTime(0);
     vortSetVirtualDisplay(options.width, options.height);
@@ -451,11 +452,15 @@ struct CaptureRun {
 // sees, and draws them into one-pixel viewports unless asked to draw them in full. The flash
 // measure and the gentle limiter look at every picture, the preroll's included, so with either
 // the preroll is drawn in full.
+static bool prerollInFull(const CaptureOptions &options)
+{
+    return options.drawPreroll || !options.flashesPath.empty() || vortGentle;
+}
+
 static void enterPreroll(const CaptureOptions &options, bool preroll, CaptureRun *run)
 {
     bool inside = run->prerollSince >= 0.0;
-    bool looked = options.drawPreroll || !options.flashesPath.empty() || vortGentle;
-    vortTinyViewports = preroll && !looked;
+    vortTinyViewports = preroll && !prerollInFull(options);
     if (preroll)
         run->prerollFrames++;
     if (preroll == inside)
@@ -543,20 +548,36 @@ static std::string shorterRun(const CaptureOptions &options, const CapturePlan &
     return "a lower --fps, a smaller --mode, a shorter stretch with --from/--to or a shorter --preroll";
 }
 
+// What each frame of the plan costs, as running totals: drawn at the run's size and picture scale
+// (one that follows the frame times at the scale it starts at), written as its output asks.
+static std::vector<double> planCosts(const CaptureOptions &options, const CapturePlan &plan)
+{
+    double scale = vortScaleRunScale(options.scale);
+    double megapixels = options.width * (double)options.height / 1e6;
+    double writeMs = !options.outVideo.empty() ? CAPTURE_VIDEO_MEGAPIXEL_MS
+                     : plan.sheeting           ? 0.0
+                                               : CAPTURE_PNG_MEGAPIXEL_MS;
+    FrameCostKind kind{megapixels * scale * scale, megapixels * writeMs};
+    std::vector<double> costs;
+    for (const Frame &f : plan.frames)
+        costs.push_back(frameCostMs(f.patterns, f.kept, prerollInFull(options), kind));
+    return runningCosts(costs);
+}
+
 // Draws the plan's frames in order, until the last or a receiver that takes no more; a signal
 // ends the process here, keeping what was finished.
 static void runCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun *run)
 {
-    if (plan->writing) {
+    if (plan->writing)
         startReadback(&run->readback, options.width, options.height,
                       plan->sheeting ? sheetReceiver(&plan->sheet) : frameReceiver(options));
-        startProgress(&run->progress, (long)plan->frames.size(), shorterRun(options, *plan));
-    }
     run->times.path = options.timingsPath;
     run->scale = options.scale;
     if (!options.flashesPath.empty())
         startFlashReport(&run->flashes, options.flashesPath, options.fps);
-    glFinish();  // the loading's drawing is not the frames'
+    glFinish();  // the loading's drawing is not the frames', nor in the pace the estimate goes by
+    if (plan->writing)
+        startProgress(&run->progress, planCosts(options, *plan), shorterRun(options, *plan));
     for (const Frame &frame : plan->frames) {
         if (interruption) {
             // The frame read last is still on its way to its file.
@@ -572,6 +593,18 @@ static void runCapture(const CaptureOptions &options, CapturePlan *plan, Capture
         run->flowing = run->flowing && finishReadback(&run->readback);
     enterPreroll(options, false, run);
     enterSection(&run->sections, -1);  // the frames are timed once the renderer has drawn them
+}
+
+// "vort-capture: estimated 15.6 s after 120 frames in 5.0 s, took 18.7 s\n", for --stats: how near
+// the estimate came; nothing when none was made (a run that writes nothing, or one too short to judge).
+static std::string estimateCheck(const Progress &progress)
+{
+    if (!progress.estimated)
+        return "";
+    char text[160];
+    snprintf(text, sizeof text, "vort-capture: estimated %.1f s after %s in %.1f s, took %.1f s\n", progress.estimate,
+             frameCount(progress.estimatedAt).c_str(), progress.estimatedAfter, progress.finishedSeconds);
+    return text;
 }
 
 // Finishes the files the run wrote (video, sheet, frame times), the progress line and the
@@ -603,7 +636,7 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     if (options.bench)
         printBench(run->sections, plan->end, options.scaleGiven);
     if (options.stats)
-        fprintf(stderr, "%s\n", vortStatsLine(run->stats).c_str());
+        fprintf(stderr, "%s\n%s", vortStatsLine(run->stats).c_str(), estimateCheck(run->progress).c_str());
     if (!run->flashes.path.empty())
         fputs(flashSummary(run->flashes).c_str(), stdout);
 }

@@ -1,9 +1,9 @@
 // Parsing of vort-capture's command line; every value is checked before anything is rendered.
 #include "tools/capture/options.h"
 
-#include "app/mode_options.h"
-#include "app/option_table.h"
 #include "app/run_tree.h"
+#include "program/mode_options.h"
+#include "program/option_table.h"
 
 #include <cmath>
 #include <cstdio>
@@ -194,7 +194,7 @@ static const OptionRow<CaptureOptions> rows[] = {
      [](const char *value, CaptureOptions *o, std::string *error) {
          return o->targetGiven = vortParseTargetFps("--target-fps", value, &o->scale, error);
      }},
-    {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
+    {"--stats", nullptr, "at the end, print frames, frame rate, scales used and how near the time estimate came",
      [](const char *, CaptureOptions *o, std::string *) { return o->stats = true; }},
     {"--help", nullptr, "print this text",
      [](const char *, CaptureOptions *o, std::string *) { return o->help = true; }},

@@ -1,8 +1,8 @@
 // Command-line options of vort-capture, parsed into one plain record.
 #pragma once
 
-#include "app/option_table.h"
-#include "app/scale_control.h"
+#include "program/option_table.h"
+#include "program/scale_control.h"
 
 #include <string>
 #include <vector>

@@ -25,42 +25,56 @@ std::string durationText(double seconds)
     return text;
 }
 
-std::string progressLine(long done, long total, double patterns, double seconds)
+std::string progressLine(long done, long total, double patterns, double seconds, double left)
 {
     int filled = total > 0 ? (int)(BAR_WIDTH * done / total) : BAR_WIDTH;
     std::string bar = "[" + std::string(filled, '#') + std::string(BAR_WIDTH - filled, '.') + "]";
-    double fps = seconds > 0.0 ? done / seconds : 0.0;
     char text[200];
-    if (fps > 0.0)
+    if (left >= 0.0 && seconds > 0.0)
         snprintf(text, sizeof text, "%s %ld/%ld frames  pattern %.2f  %.1f fps  %s left", bar.c_str(), done,
-                 total, patterns, fps, durationText((total - done) / fps).c_str());
+                 total, patterns, done / seconds, durationText(left).c_str());
     else
         snprintf(text, sizeof text, "%s %ld/%ld frames  pattern %.2f", bar.c_str(), done, total, patterns);
     return text;
 }
 
-std::string estimateLine(long done, long total, double seconds, const std::string &shorter)
+double secondsLeft(const std::vector<double> &costs, long done, long total, double seconds)
 {
-    double whole = seconds / done * total;
-    return "vort-capture: " + std::to_string(total) + " frames at the pace of the first " + std::to_string(done) +
-           " take about " + durationText(whole) + "; for a shorter run, " + shorter;
+    if (done <= 0 || seconds <= 0.0)
+        return -1.0;
+    if (done >= total)
+        return 0.0;
+    if ((long)costs.size() != total + 1 || costs[done] <= 0.0)
+        return seconds / done * (total - done);
+    return seconds / costs[done] * (costs[total] - costs[done]);
 }
 
-// Once the first frames have been watched long enough: the whole run's time, when it is long.
+std::string estimateLine(long done, long total, double whole, const std::string &shorter)
+{
+    return "vort-capture: " + std::to_string(total) + " frames take about " + durationText(whole) +
+           " (judged by the first " + std::to_string(done) + " and what each part of the show costs to draw)" +
+           "; for a shorter run, " + shorter;
+}
+
+// Once the first frames have been watched long enough: the whole run's time, written when long.
 static void estimate(Progress *progress, long done, double seconds)
 {
     if (progress->estimated || seconds < PROGRESS_ESTIMATE_AFTER || done < PROGRESS_ESTIMATE_FRAMES)
         return;
     progress->estimated = true;
-    if (seconds / done * progress->total < PROGRESS_ESTIMATE_WORTH)
+    progress->estimate = seconds + secondsLeft(progress->costs, done, progress->total, seconds);
+    progress->estimatedAt = done;
+    progress->estimatedAfter = seconds;
+    if (progress->estimate < PROGRESS_ESTIMATE_WORTH)
         return;
     clearProgress(progress);
-    fprintf(stderr, "%s\n", estimateLine(done, progress->total, seconds, progress->shorter).c_str());
+    fprintf(stderr, "%s\n", estimateLine(done, progress->total, progress->estimate, progress->shorter).c_str());
 }
 
-void startProgress(Progress *progress, long total, const std::string &shorter)
+void startProgress(Progress *progress, const std::vector<double> &costs, const std::string &shorter)
 {
-    progress->total = total;
+    progress->total = costs.empty() ? 0 : (long)costs.size() - 1;
+    progress->costs = costs;
     progress->shorter = shorter;
     progress->bar = isatty(STDERR_FILENO) == 1;
     progress->startSeconds = now();
@@ -70,17 +84,20 @@ void startProgress(Progress *progress, long total, const std::string &shorter)
 void showProgress(Progress *progress, long done, double patterns)
 {
     double t = now();
-    estimate(progress, done, t - progress->startSeconds);
+    double seconds = t - progress->startSeconds;
+    estimate(progress, done, seconds);
     if (!progress->bar || (t - progress->lastDrawn < 0.1 && done < progress->total))
         return;
     progress->lastDrawn = t;
-    fprintf(stderr, "\r%s\033[K", progressLine(done, progress->total, patterns, t - progress->startSeconds).c_str());
+    double left = secondsLeft(progress->costs, done, progress->total, seconds);
+    fprintf(stderr, "\r%s\033[K", progressLine(done, progress->total, patterns, seconds, left).c_str());
     fflush(stderr);
 }
 
 void finishProgress(Progress *progress, long done, const std::string &what)
 {
     double seconds = now() - progress->startSeconds;
+    progress->finishedSeconds = seconds;
     clearProgress(progress);
     fprintf(stderr, "vort-capture: %ld %s drawn in %.1f s (%.1f fps)%s\n", done, done == 1 ? "frame" : "frames", seconds,
             seconds > 0.0 ? done / seconds : 0.0, what.c_str());

@@ -3,8 +3,8 @@
 #include "tools/capture/sheet.h"
 
 #include "app/display.h"
-#include "app/hud.h"
 #include "app/run_tree.h"
+#include "program/hud.h"
 #include "render/render_target.h"
 #include "render/text.h"
 #include "tools/capture/png_writer.h"

@@ -1,6 +1,6 @@
 // The scratch allocator's arena and top. Exhaustion is always final, even under the developer
 // override: no caller checks for null, so carrying on would write through it.
-#include "particles/scratch.h"
+#include "app/scratch.h"
 
 #include "app/errors.h"
 

@@ -1,8 +1,9 @@
 // Developer keys against the show's own track on the virtual output: seeking by patterns,
 // freezing, fine steps and Escape.
-#include "app/keys.h"
-#include "app/startup.h"
 #include "audio/music.h"
+#include "program/keys.h"
+#include "program/startup.h"
+#include "show/music_track.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

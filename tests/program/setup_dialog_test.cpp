@@ -1,10 +1,10 @@
 // The setup dialog's procedure without a display: mode filtering and listing on tables of modes,
 // Run's results, the numbered checks on templates that lack a control, the logo's painting on
 // good and broken bitmaps, and the dialog-unit conversion.
-#include "app/bitmap.h"
 #include "app/display.h"
-#include "app/setup_procedure.h"
-#include "app/startup.h"
+#include "program/bitmap.h"
+#include "program/setup_procedure.h"
+#include "program/startup.h"
 #include "tests/support/message_catcher.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // appear in the top-left corner only when it is on and leave the rest of the frame and the GL
 // state as they were.
 #include "app/display.h"
-#include "app/hud.h"
 #include "app/timer.h"
+#include "program/hud.h"
 #include "render/render_state.h"
 #include "tests/support/gl_context.h"
 

@@ -1,5 +1,5 @@
 // Display-mode and aspect spellings shared by vort's and vort-capture's command lines.
-#include "app/mode_options.h"
+#include "program/mode_options.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,30 +1,29 @@
 // Startup steps 1-10 (ARCHITECTURE.md numbers them), the frame loop, and the run-state globals of
 // the startup order. The show's own steps, 11-18, run in show/life_cycle.cpp on top of these.
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include "app/errors.h"
+#include "app/load_progress.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
-#include "app/setup_dialog.h"
 #include "app/timer.h"
 #include "app/window.h"
-#include "audio/music.h"
+#include "program/keys.h"
+#include "program/setup_dialog.h"
 #include "render/caps.h"
 #include "render/picture_scale.h"
+#include "render/screen_quads.h"
 #include "shader/vertex_setup.h"
 #include "texture/image_loading.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
-#include <cstdio>
 #include <cstdlib>
 
 VortScaleRun vortFrameScale;
 VortFrameStats vortFrameStats;
 int vortLoop = 0;
 int vortReferenceDrawing = 0;
-
-const char *const VORT_MUSIC_FILE = "data/Bass2.mp3";
 
 void vortSetDefaults()
 {
@@ -43,6 +42,10 @@ void vortInit()
 
 void vortOpenDisplay()
 {
+    // Every creation call of the loaders from here on draws one frame of the loading bar, and key
+    // presses in the windows go to the developer keys.
+    vortLoadProgress = vortLoadingStep;
+    vortSetKeyHandler(vortDeveloperKey);
     if (!vortOpenWindow(vortFullscreen, 16, "VORT", 0, 0, vortWndProc))
         vortFatal("Error occured while creating a window!");
     vortSizeScreenTextures();
@@ -83,25 +86,4 @@ void vortFrameLoop(void (*drawFrame)())
 {
     while (vortQuit == 0)
         vortFrameTurn(drawFrame);
-}
-
-bool vortPositionsInMusic(const VortOptions &options, std::string *error)
-{
-    if (!options.fromGiven && !options.loop)
-        return true;
-    double length = vortMusicLength(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM);
-    // The clock counts whole milliseconds: a position within one of the end is the end.
-    double end = length + vortMsToPatterns(1.0, VORT_MUSIC_BPM);
-    char text[200];
-    if (length <= 0.0)
-        return true;
-    if (options.fromGiven && options.from >= end)
-        snprintf(text, sizeof text, "--from %g is outside the music, which ends at %.3f patterns", options.from, end);
-    else if (options.loop && (options.loopStart >= end || options.loopEnd > end))
-        snprintf(text, sizeof text, "--loop %g:%g is outside the music, which ends at %.3f patterns",
-                 options.loopStart, options.loopEnd, end);
-    else
-        return true;
-    *error = text;
-    return false;
 }

@@ -1,10 +1,10 @@
 // Developer keys acting on the music clock and the quit counter; every picture follows the clock.
 // F1 turns the author's overlay on and off.
-#include "app/keys.h"
+#include "program/keys.h"
 
-#include "app/hud.h"
 #include "app/run_state.h"
 #include "audio/music.h"
+#include "program/hud.h"
 
 #include <SDL.h>
 #include <cmath>

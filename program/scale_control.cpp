@@ -1,5 +1,5 @@
 // The picture scale's controller: a decision per window of frames, from their typical time.
-#include "app/scale_control.h"
+#include "program/scale_control.h"
 
 #include "render/picture_scale.h"
 

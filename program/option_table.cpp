@@ -1,5 +1,5 @@
 // The usage text both command lines print, laid out from their option tables.
-#include "app/option_table.h"
+#include "program/option_table.h"
 
 #include <algorithm>
 

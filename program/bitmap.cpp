@@ -1,7 +1,7 @@
 // Decoding of uncompressed 24-bit Windows bitmaps: a 14-byte file header, a 40-byte (or larger)
 // information header, then BGR rows padded to 4 bytes, bottom row first unless the height is
 // negative. Every read is checked against the size of the file.
-#include "app/bitmap.h"
+#include "program/bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Binding textures: target choice, filtering and coordinate generation from the flag word, the
 // multitexture combiners and the texture matrix that maps 0..1 onto a texture's used area.
 // Relies on the render core for the unit selector, vortHasCubeMap and the flag bits.
-#include "texture/texture.h"
+#include "render/texture.h"
 
 #include "app/errors.h"
 #include "render/caps.h"

@@ -1,10 +1,10 @@
 // The setup dialog on screen: an FLTK window built from dialog template 101, whose widgets mirror
-// the procedure's record of the controls (app/setup_procedure.h). FLTK draws and takes the
+// the procedure's record of the controls (program/setup_procedure.h). FLTK draws and takes the
 // user's input; the procedure decides. X11 carries the keep-on-top request.
-#include "app/setup_dialog.h"
+#include "program/setup_dialog.h"
 
-#include "app/setup_procedure.h"
 #include "app/stop_requests.h"
+#include "program/setup_procedure.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

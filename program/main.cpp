@@ -1,12 +1,12 @@
 // Entry point of the show: the command line, then the whole life cycle.
 #include "app/console.h"
-#include "app/option_table.h"
-#include "app/options.h"
 #include "app/run_tree.h"
-#include "app/setup_dialog.h"
-#include "app/startup.h"
 #include "flashes/flash_limiter.h"
+#include "program/option_table.h"
+#include "program/setup_dialog.h"
+#include "program/startup.h"
 #include "show/life_cycle.h"
+#include "show/options.h"
 
 #include <cstdio>
 #include <string>

@@ -1,10 +1,10 @@
 // The setup dialog on Windows: a native modal dialog made in memory from dialog template 101, whose
-// controls mirror the procedure's record (app/setup_procedure.h). Windows draws and takes the
+// controls mirror the procedure's record (program/setup_procedure.h). Windows draws and takes the
 // user's input, in the template's own dialog units and font; the procedure decides.
-#include "app/setup_dialog.h"
+#include "program/setup_dialog.h"
 
-#include "app/setup_procedure.h"
 #include "app/stop_requests.h"
+#include "program/setup_procedure.h"
 
 #include <windows.h>
 

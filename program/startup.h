@@ -5,11 +5,8 @@
 
 #include "app/display.h"
 
-#include "app/options.h"
 #include "app/run_state.h"
-#include "app/scale_control.h"
-
-#include <string>
+#include "program/scale_control.h"
 
 // The dialog's Loop switch: the music stream loops.
 extern int vortLoop;
@@ -18,10 +15,6 @@ extern int vortLoop;
 // variable VORT_REFERENCE. Otherwise the fast path is taken where the adapter can draw into
 // textures.
 extern int vortReferenceDrawing;
-
-// The show's music (named as the asset list names files: app/run_tree.h finds it) and tempo.
-extern const char *const VORT_MUSIC_FILE;
-constexpr float VORT_MUSIC_BPM = 169.0f;
 
 // Startup step 1 (ARCHITECTURE.md): full screen, 1024 x 768.
 void vortSetDefaults();
@@ -38,10 +31,6 @@ extern VortFrameStats vortFrameStats;
 
 // Turns until vortQuit is nonzero.
 void vortFrameLoop(void (*drawFrame)());
-
-// Refuses a --from or --loop that the music does not reach, in the words vort-capture uses; true
-// when no position lies past the end (or none was given). Reads the track from the working folder.
-bool vortPositionsInMusic(const VortOptions &options, std::string *error);
 
 // ---- Internal ----------------------------------------------------------------------------------
 // The frame loop's single turn, declared for its tests.

@@ -1,6 +1,6 @@
 // The scratch allocator: alignment, marks, nested release, the exact end of the arena and the
 // two failure messages. Every test leaves the arena empty, so the first mark is the arena start.
-#include "particles/scratch.h"
+#include "app/scratch.h"
 #include "tests/support/message_catcher.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // of shaders and pictures, the position overlay).
 #pragma once
 
-#include "app/mode_options.h"
-#include "app/option_table.h"
-#include "app/scale_control.h"
+#include "program/mode_options.h"
+#include "program/option_table.h"
+#include "program/scale_control.h"
 
 #include <string>
 
@@ -37,6 +37,10 @@ bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *
 
 // The usage text, printed by --help and after a refused command line.
 const char *vortUsage();
+
+// Refuses a --from or --loop that the music does not reach, in the words vort-capture uses; true
+// when no position lies past the end (or none was given). Reads the track from the working folder.
+bool vortPositionsInMusic(const VortOptions &options, std::string *error);
 
 // ---- Internal ----------------------------------------------------------------------------------
 // The rows the parser and the usage text come from, declared for the test that checks them

@@ -1,7 +1,7 @@
 // The picture scale's controller: its decision from a window of frame times, over a table of
 // cases and over runs against a modelled machine whose frame cost is part fixed and part
 // proportional to the picture's area; the run state; --stats' line; the option values.
-#include "app/scale_control.h"
+#include "program/scale_control.h"
 
 #include <gtest/gtest.h>
 #include <vector>

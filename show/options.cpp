@@ -1,9 +1,11 @@
 // Parsing of vort's command line: every value is checked before a window opens. The display
-// spellings are the ones vort-capture takes (app/mode_options.h).
-#include "app/options.h"
+// spellings are the ones vort-capture takes (program/mode_options.h).
+#include "show/options.h"
 
-#include "app/option_table.h"
 #include "app/run_tree.h"
+#include "audio/music.h"
+#include "program/option_table.h"
+#include "show/music_track.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,4 +125,25 @@ bool vortParseOptions(int argc, char **argv, VortOptions *options, std::string *
     // The environment's scale settings first, so that the command line overrides them.
     return vortScaleFromEnvironment(&options->scale, error) &&
            vortApplyOptions(vortOptionTable, argc, argv, options, error) && checkCombination(*options, error);
+}
+
+bool vortPositionsInMusic(const VortOptions &options, std::string *error)
+{
+    if (!options.fromGiven && !options.loop)
+        return true;
+    double length = vortMusicLength(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM);
+    // The clock counts whole milliseconds: a position within one of the end is the end.
+    double end = length + vortMsToPatterns(1.0, VORT_MUSIC_BPM);
+    char text[200];
+    if (length <= 0.0)
+        return true;
+    if (options.fromGiven && options.from >= end)
+        snprintf(text, sizeof text, "--from %g is outside the music, which ends at %.3f patterns", options.from, end);
+    else if (options.loop && (options.loopStart >= end || options.loopEnd > end))
+        snprintf(text, sizeof text, "--loop %g:%g is outside the music, which ends at %.3f patterns",
+                 options.loopStart, options.loopEnd, end);
+    else
+        return true;
+    *error = text;
+    return false;
 }

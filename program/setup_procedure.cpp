@@ -1,12 +1,12 @@
 // The setup dialog's procedure over the record of its controls. Every step that can fail is
 // checked with its numbered message, so a report names the step; under the developer override
 // each check returns and the procedure carries on with the next step.
-#include "app/setup_procedure.h"
+#include "program/setup_procedure.h"
 
-#include "app/bitmap.h"
 #include "app/display.h"
 #include "app/errors.h"
-#include "app/startup.h"
+#include "program/bitmap.h"
+#include "program/startup.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Startup helpers and the frame loop's one-event-or-one-frame rule.
-#include "app/startup.h"
+#include "program/startup.h"
 #include "tests/support/gl_context.h"
 
 #include <SDL.h>
@@ -69,5 +69,21 @@ TEST(FrameLoop, QuitEventEndsTheLoopWithoutAFrame)
     vortFrameLoop(countFrame);
     EXPECT_EQ(vortQuit, before + 1);
     EXPECT_EQ(framesDrawn, 0);
+    vortQuit = 0;
+}
+
+// The display the startup order opens hands key presses to the developer keys: Escape from the
+// event queue ends the show.
+TEST(FrameLoop, EscapeFromTheQueueReachesTheDeveloperKeys)
+{
+    openTestContext(1024, 768);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event press = {};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&press);
+    int before = vortQuit;
+    EXPECT_EQ(vortFrameTurn(countFrame), 0);
+    EXPECT_EQ(vortQuit, before + 1);
     vortQuit = 0;
 }

@@ -1,7 +1,7 @@
 // vort's command line: accepted forms and the values they give, refused forms and their messages,
 // and the display spellings shared with vort-capture.
-#include "app/mode_options.h"
-#include "app/options.h"
+#include "program/mode_options.h"
+#include "show/options.h"
 #include "tests/support/option_table_check.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The overlay's text (with the picture scale), its frame counter and its drawing over the whole window. Reads the music
 // clock and the timer; draws with the render core's text and leaves every GL state it touches as
 // it was.
-#include "app/hud.h"
+#include "program/hud.h"
 
 #include "app/display.h"
 #include "app/run_tree.h"

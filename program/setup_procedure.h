@@ -1,6 +1,6 @@
 // The setup dialog's procedure: fills the lists, carries out Run and Exit, paints the logo. It
 // works on a plain record of the dialog's controls built from the template, so it runs without a
-// display; app/setup_dialog.cpp puts the record on screen and hands the user's commands back.
+// display; program/setup_dialog.cpp puts the record on screen and hands the user's commands back.
 #pragma once
 
 #include "app/window.h"
