@@ -62,7 +62,9 @@ void vortDrawBoxes(const float *centres, const float *halfExtents, int count)
     for (int v = 0; v < vertexCount; v++)
         indices[v] = (uint32_t)v;
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Nothing but the arrays and the current normal (undefined after drawing from an array) is
+    // touched: the whole server state need not be saved and restored around every batch.
+    glPushAttrib(GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     vortDisableArrays();
     glEnableClientState(GL_VERTEX_ARRAY);

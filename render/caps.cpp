@@ -6,6 +6,7 @@
 #include "app/display.h"
 #include "app/errors.h"
 #include "app/window.h"
+#include "render/render_target.h"
 
 #include <cstring>
 
@@ -26,15 +27,6 @@ PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
 PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB = nullptr;
 PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
 PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
-PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
-PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
-PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
-PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
-PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
-PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
-PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
-PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample = nullptr;
-PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
 } // namespace vortgl
 
 int vortHasCubeMap = 0;
@@ -96,11 +88,6 @@ template <typename R, typename... A> struct Skipped<R(APIENTRY *)(A...)> {
     static R APIENTRY call(A...) { return R(); }
 };
 
-template <typename F> static void fetch(F &pointer, const char *name)
-{
-    pointer = reinterpret_cast<F>(vortGetProcAddress(name));
-}
-
 // Only changes anything when a fatal message returned under the developer override: the
 // features behind a missing entry point are skipped by a stand-in instead of calling through null.
 template <typename... F> static void skipMissing(F &...pointers)
@@ -110,13 +97,13 @@ template <typename... F> static void skipMissing(F &...pointers)
 
 void vortFetchEntryPoints()
 {
-    fetch(vortgl::glTexImage3D, "glTexImage3D");
+    vortFetchEntryPoint(vortgl::glTexImage3D, "glTexImage3D");
     if (!vortgl::glTexImage3D)
         vortFatal("wglGetProcAddress error on basic opengl 1.2 functions - what the fuck is wrong with your drivers? "
                   "I need 3d textures!");
-    fetch(vortgl::glMultiTexCoord2fARB, "glMultiTexCoord2fARB");
-    fetch(vortgl::glActiveTextureARB, "glActiveTextureARB");
-    fetch(vortgl::glClientActiveTextureARB, "glClientActiveTextureARB");
+    vortFetchEntryPoint(vortgl::glMultiTexCoord2fARB, "glMultiTexCoord2fARB");
+    vortFetchEntryPoint(vortgl::glActiveTextureARB, "glActiveTextureARB");
+    vortFetchEntryPoint(vortgl::glClientActiveTextureARB, "glClientActiveTextureARB");
     if (!vortgl::glMultiTexCoord2fARB || !vortgl::glActiveTextureARB || !vortgl::glClientActiveTextureARB)
         vortFatal("wglGetProcAddress error on multitexture!");
     skipMissing(vortgl::glTexImage3D, vortgl::glMultiTexCoord2fARB, vortgl::glActiveTextureARB,
@@ -174,50 +161,24 @@ void vortCheckScreenSize()
 
 void vortInitGlsl()
 {
-    fetch(vortgl::glCreateShaderObjectARB, "glCreateShaderObjectARB");
-    fetch(vortgl::glShaderSourceARB, "glShaderSourceARB");
-    fetch(vortgl::glCompileShaderARB, "glCompileShaderARB");
-    fetch(vortgl::glCreateProgramObjectARB, "glCreateProgramObjectARB");
-    fetch(vortgl::glAttachObjectARB, "glAttachObjectARB");
-    fetch(vortgl::glLinkProgramARB, "glLinkProgramARB");
-    fetch(vortgl::glUseProgramObjectARB, "glUseProgramObjectARB");
-    fetch(vortgl::glUniform1fARB, "glUniform1fARB");
-    fetch(vortgl::glUniform1iARB, "glUniform1iARB");
-    fetch(vortgl::glGetObjectParameterivARB, "glGetObjectParameterivARB");
-    fetch(vortgl::glGetInfoLogARB, "glGetInfoLogARB");
-    fetch(vortgl::glGetUniformLocationARB, "glGetUniformLocationARB");
+    vortFetchEntryPoint(vortgl::glCreateShaderObjectARB, "glCreateShaderObjectARB");
+    vortFetchEntryPoint(vortgl::glShaderSourceARB, "glShaderSourceARB");
+    vortFetchEntryPoint(vortgl::glCompileShaderARB, "glCompileShaderARB");
+    vortFetchEntryPoint(vortgl::glCreateProgramObjectARB, "glCreateProgramObjectARB");
+    vortFetchEntryPoint(vortgl::glAttachObjectARB, "glAttachObjectARB");
+    vortFetchEntryPoint(vortgl::glLinkProgramARB, "glLinkProgramARB");
+    vortFetchEntryPoint(vortgl::glUseProgramObjectARB, "glUseProgramObjectARB");
+    vortFetchEntryPoint(vortgl::glUniform1fARB, "glUniform1fARB");
+    vortFetchEntryPoint(vortgl::glUniform1iARB, "glUniform1iARB");
+    vortFetchEntryPoint(vortgl::glGetObjectParameterivARB, "glGetObjectParameterivARB");
+    vortFetchEntryPoint(vortgl::glGetInfoLogARB, "glGetInfoLogARB");
+    vortFetchEntryPoint(vortgl::glGetUniformLocationARB, "glGetUniformLocationARB");
     if (!vortgl::glLinkProgramARB)
         vortFatal("Your hardware doesn't support GLSL");
     skipMissing(vortgl::glCreateShaderObjectARB, vortgl::glShaderSourceARB, vortgl::glCompileShaderARB,
                 vortgl::glCreateProgramObjectARB, vortgl::glAttachObjectARB, vortgl::glLinkProgramARB,
                 vortgl::glUseProgramObjectARB, vortgl::glUniform1fARB, vortgl::glUniform1iARB,
                 vortgl::glGetObjectParameterivARB, vortgl::glGetInfoLogARB, vortgl::glGetUniformLocationARB);
-}
-
-// All or nothing: a path that draws into textures can also resolve multisampled ones.
-template <typename... F> static bool allFetched(const F &...pointers)
-{
-    return (... && (pointers != nullptr));
-}
-
-int vortFetchFramebufferEntryPoints()
-{
-    const char *extensions = contextExtensions();
-    if (!vortExtensionListHas(extensions, "GL_ARB_framebuffer_object"))
-        return 0;
-    fetch(vortgl::glGenFramebuffers, "glGenFramebuffers");
-    fetch(vortgl::glBindFramebuffer, "glBindFramebuffer");
-    fetch(vortgl::glFramebufferTexture2D, "glFramebufferTexture2D");
-    fetch(vortgl::glFramebufferRenderbuffer, "glFramebufferRenderbuffer");
-    fetch(vortgl::glCheckFramebufferStatus, "glCheckFramebufferStatus");
-    fetch(vortgl::glGenRenderbuffers, "glGenRenderbuffers");
-    fetch(vortgl::glBindRenderbuffer, "glBindRenderbuffer");
-    fetch(vortgl::glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
-    fetch(vortgl::glBlitFramebuffer, "glBlitFramebuffer");
-    return allFetched(vortgl::glGenFramebuffers, vortgl::glBindFramebuffer, vortgl::glFramebufferTexture2D,
-                      vortgl::glFramebufferRenderbuffer, vortgl::glCheckFramebufferStatus,
-                      vortgl::glGenRenderbuffers, vortgl::glBindRenderbuffer,
-                      vortgl::glRenderbufferStorageMultisample, vortgl::glBlitFramebuffer);
 }
 
 void vortChooseDrawing(int reference)

@@ -27,16 +27,6 @@ extern PFNGLUNIFORM1IARBPROC glUniform1iARB;
 extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
 extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
 extern PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
-// Fetched by vortChooseDrawing for the fast drawing path; null when the context lacks them.
-extern PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;
-extern PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
-extern PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D;
-extern PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer;
-extern PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus;
-extern PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers;
-extern PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;
-extern PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample;
-extern PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer;
 } // namespace vortgl
 
 // 1 once GL_ARB_texture_cube_map has been found.
@@ -44,6 +34,11 @@ extern int vortHasCubeMap;
 
 // The loader every entry point is fetched through; the window layer's unless a test replaces it.
 extern void *(*vortGetProcAddress)(const char *name);
+// Fetches one entry point through vortGetProcAddress into pointer (null when the context lacks it).
+template <typename F> void vortFetchEntryPoint(F &pointer, const char *name)
+{
+    pointer = reinterpret_cast<F>(vortGetProcAddress(name));
+}
 
 // Whether name is exactly one of the space-separated tokens of extensions (1/0). Null or empty
 // input is no; the walk never reads past the terminator.
@@ -80,6 +75,3 @@ void vortFetchEntryPoints();
 // Turns vortAntiAlias off, each time with its warning, when the switch is on and the extensions
 // lack multisampling, or when the platform cannot choose a multisampled format.
 void vortCheckMultisample(const char *extensions, int platformMultisample);
-// Whether the context can draw into textures: framebuffer objects with multisampling and blits.
-// Fetches their entry points (1/0).
-int vortFetchFramebufferEntryPoints();

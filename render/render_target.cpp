@@ -25,6 +25,20 @@ RenderTarget *current = nullptr;
 // Depth clears of the back buffer (or of any target standing for it) so far.
 unsigned depthClears = 0;
 
+// The framebuffer entry points, fetched by vortFetchFramebufferEntryPoints for the fast drawing
+// path and called only here; null when the context lacks them.
+struct {
+    PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus;
+    PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample;
+    PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer;
+} fbo = {};
+
 RenderTarget *find(const Texture *texture)
 {
     for (int i = 0; i < targetCount; i++)
@@ -35,7 +49,7 @@ RenderTarget *find(const Texture *texture)
 
 RenderTarget *add(const Texture *texture)
 {
-    if (!vortgl::glGenFramebuffers)
+    if (!fbo.glGenFramebuffers)
         return nullptr;
     RenderTarget *target = find(texture);
     if (target || targetCount == VORT_MAX_RENDER_TARGETS)
@@ -49,25 +63,25 @@ RenderTarget *add(const Texture *texture)
 GLuint framebufferWith(GLenum attachment, GLuint texture)
 {
     GLuint framebuffer = 0;
-    vortgl::glGenFramebuffers(1, &framebuffer);
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    vortgl::glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
+    fbo.glGenFramebuffers(1, &framebuffer);
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fbo.glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
     return framebuffer;
 }
 
 GLuint renderbuffer(GLenum format, int samples, int width, int height, GLenum attachment)
 {
     GLuint buffer = 0;
-    vortgl::glGenRenderbuffers(1, &buffer);
-    vortgl::glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-    vortgl::glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
-    vortgl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    fbo.glGenRenderbuffers(1, &buffer);
+    fbo.glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    fbo.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    fbo.glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
     return buffer;
 }
 
 int complete()
 {
-    return vortgl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return fbo.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 GLuint boundFramebuffer()
@@ -92,6 +106,31 @@ void clearCurrent(GLbitfield mask)
 
 } // namespace
 
+// All or nothing: a path that draws into textures can also resolve multisampled ones.
+template <typename... F> static bool allFetched(const F &...pointers)
+{
+    return (... && (pointers != nullptr));
+}
+
+int vortFetchFramebufferEntryPoints()
+{
+    if (!vortHasExtension("GL_ARB_framebuffer_object"))
+        return 0;
+    vortFetchEntryPoint(fbo.glGenFramebuffers, "glGenFramebuffers");
+    vortFetchEntryPoint(fbo.glBindFramebuffer, "glBindFramebuffer");
+    vortFetchEntryPoint(fbo.glFramebufferTexture2D, "glFramebufferTexture2D");
+    vortFetchEntryPoint(fbo.glFramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    vortFetchEntryPoint(fbo.glCheckFramebufferStatus, "glCheckFramebufferStatus");
+    vortFetchEntryPoint(fbo.glGenRenderbuffers, "glGenRenderbuffers");
+    vortFetchEntryPoint(fbo.glBindRenderbuffer, "glBindRenderbuffer");
+    vortFetchEntryPoint(fbo.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+    vortFetchEntryPoint(fbo.glBlitFramebuffer, "glBlitFramebuffer");
+    return allFetched(fbo.glGenFramebuffers, fbo.glBindFramebuffer, fbo.glFramebufferTexture2D,
+                      fbo.glFramebufferRenderbuffer, fbo.glCheckFramebufferStatus,
+                      fbo.glGenRenderbuffers, fbo.glBindRenderbuffer,
+                      fbo.glRenderbufferStorageMultisample, fbo.glBlitFramebuffer);
+}
+
 void vortSetRenderTarget(Texture *texture)
 {
     vortRenderTarget = texture;
@@ -101,7 +140,7 @@ void vortSetRenderTarget(Texture *texture)
     if (next == current)
         return;
     current = next;
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
     if (current && current->depth && current->clears != depthClears) {
         clearCurrent(GL_DEPTH_BUFFER_BIT);
         current->clears = depthClears;
@@ -121,8 +160,8 @@ int vortMakeRenderTarget(Texture *texture, int depth, int samples)
     target->depth = depth;
     if (multisampled) {
         target->resolve = framebufferWith(GL_COLOR_ATTACHMENT0, texture->name);
-        vortgl::glGenFramebuffers(1, &target->framebuffer);
-        vortgl::glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        fbo.glGenFramebuffers(1, &target->framebuffer);
+        fbo.glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
         renderbuffer(format, samples, texture->width, texture->height, GL_COLOR_ATTACHMENT0);
     } else {
         target->framebuffer = framebufferWith(GL_COLOR_ATTACHMENT0, texture->name);
@@ -131,7 +170,7 @@ int vortMakeRenderTarget(Texture *texture, int depth, int samples)
         renderbuffer(depthFormat, multisampled ? samples : 0, texture->width, texture->height,
                      depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT);
     int ok = complete();
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
     if (!ok)
         target->framebuffer = 0;
     return ok;
@@ -154,7 +193,7 @@ int vortMakeDepthTarget(Texture *record, unsigned depthName)
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     int ok = complete();
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
     if (!ok)
         target->framebuffer = 0;
     return ok;
@@ -164,9 +203,9 @@ int vortMakeDepthTarget(Texture *record, unsigned depthName)
 // draws on where it drew before.
 static void resolveInto(GLuint resolve, int width, int height)
 {
-    vortgl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
-    vortgl::glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    fbo.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
+    fbo.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
 }
 
 int vortResolveTarget(Texture *texture)
@@ -183,12 +222,12 @@ int vortResolveTarget(Texture *texture)
 // One integer state of the window's framebuffer.
 static GLint windowValue(GLenum name)
 {
-    if (!vortgl::glBindFramebuffer)
+    if (!fbo.glBindFramebuffer)
         return 0;
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint value = 0;
     glGetIntegerv(name, &value);
-    vortgl::glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
+    fbo.glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
     return value;
 }
 
@@ -201,7 +240,7 @@ int vortWindowSamples()
 {
     // The window's format is fixed once it is made; every grab asks, so ask GL once.
     static GLint samples = -1;
-    if (samples < 0 && vortgl::glBindFramebuffer)
+    if (samples < 0 && fbo.glBindFramebuffer)
         samples = windowValue(GL_SAMPLES);
     return samples > 0 ? samples : 0;
 }
@@ -223,7 +262,7 @@ int vortCopyResolved(Texture *texture, int width, int height)
         return 0;
     if (!target->resolve) {
         target->resolve = framebufferWith(GL_COLOR_ATTACHMENT0, texture->name);
-        vortgl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        fbo.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     resolveInto(target->resolve, width, height);
     return 1;

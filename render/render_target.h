@@ -50,3 +50,7 @@ unsigned vortWindowDepthFormat();
 // Clears mask of the current target: the whole back buffer, or only the used area of a texture
 // drawn into directly (its texels beyond that area keep what the copying path leaves there).
 void vortClearTarget(GLbitfield mask);
+
+// Whether the context can draw into textures: framebuffer objects with multisampling and blits.
+// Fetches their entry points, which only this module calls (1/0).
+int vortFetchFramebufferEntryPoints();
