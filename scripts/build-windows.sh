@@ -16,18 +16,19 @@ prefix=$cache/prefix
 toolchain=$root/packaging/windows/toolchain.cmake
 export VORT_WINDOWS_PREFIX=$prefix
 
-# The libraries: Debian source package, version, and the SHA-256 of its upstream tarball. A pin
-# changed here rebuilds that library (and everything after it in the list).
+# The libraries: Debian source package, version, the SHA-256 of its upstream tarball and the
+# revision of its build_ recipe below (raise it when the recipe changes). A pin changed here
+# rebuilds that library (and everything after it in the list).
 pins=(
   "zlib 1:1.2.13.dfsg-1 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
   "libpng1.6 1.6.39-2+deb12u5 a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
   "libjpeg-turbo 1:2.1.5-2 254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c"
-  "freetype 2.12.1+dfsg-5+deb12u4 7dedb6b9adf331559daea614a83b8de42a753e685ec8e1c4bdb4529eb880b0d1"
   "libsdl2 2.26.5+dfsg-1 b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3"
   "mpg123 1.31.2-1+deb12u1 b17f22905e31f43b6b401dfdf6a71ed11bb7d056f68db449d70b9f9ae839c7de"
   "libsamplerate 0.2.2-3 16e881487f184250deb4fcb60432d7556ab12cb58caea71ef23960aec6c0405a"
-  "mpeg2dec 0.5.1-9 dee22e893cb5fc2b2b6ebd60b88478ab8556cb3b93f9a0d7ce8f3b61851871d4"
+  "mpeg2dec 0.5.1-9 dee22e893cb5fc2b2b6ebd60b88478ab8556cb3b93f9a0d7ce8f3b61851871d4 4"
   "kissfft 131.1.0-4.1~deb12u1 76c1aac87ddb7258f34b08a13f0eebf9e53afa299857568346aa5c82bcafaf1a"
+  "freetype 2.12.1+dfsg-5+deb12u4 7dedb6b9adf331559daea614a83b8de42a753e685ec8e1c4bdb4529eb880b0d1 2"
 )
 
 log() { echo "build-windows: $*" >&2; }
@@ -100,9 +101,10 @@ build_zlib() {
 }
 build_libpng1.6() { cross_cmake "$1" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"; }
 build_libjpeg-turbo() { cross_cmake "$1" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm; }
+# With the prefix's zlib: its own copy of zlib would clash with that one at the link.
 build_freetype() {
-  cross_cmake "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON
+  cross_cmake "$1" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_libsdl2() {
   cross_cmake "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
@@ -126,7 +128,12 @@ build_kissfft() {
     -DKISSFFT_PKGCONFIG=ON -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin
 }
 build_mpeg2dec() {
-  cross_configure "$1" --disable-sdl --without-x
+  # Its configure defines inline as always_inline when the compiler spells it inline, which turns
+  # the C library headers' inline functions into definitions in every object: they then clash at
+  # the link. Told the spelling is __inline__, it leaves inline alone. Its SIMD code is written for
+  # the Unix calling convention (it uses xmm6-xmm15, which Windows' convention keeps for the
+  # caller, without saying so) and crashes on Windows: without the detection the C code runs.
+  cross_configure "$1" --disable-sdl --without-x --disable-accel-detect ac_cv_c_inline=__inline__
   for dir in libmpeg2 libmpeg2/convert include; do
     make -C "$1/$dir" -j"$jobs" >/dev/null
     make -C "$1/$dir" install >/dev/null
@@ -139,7 +146,7 @@ build_libraries() {
   local stale=0
   mkdir -p "$prefix/stamps"
   for pin in "${pins[@]}"; do
-    read -r package version sum <<<"$pin"
+    read -r package version sum _ <<<"$pin"
     local stamp=$prefix/stamps/$package
     if [ $stale -eq 0 ] && [ "$(cat "$stamp" 2>/dev/null)" = "$pin" ]; then
       continue
@@ -153,6 +160,8 @@ build_libraries() {
     rm -rf "$src"
     echo "$pin" >"$stamp"
   done
+  # The programs' configuration has the libraries' link lines in its cache.
+  [ $stale -eq 0 ] || rm -f "$build/CMakeCache.txt"
 }
 
 # The show's media, drawn by the Linux build's generators.

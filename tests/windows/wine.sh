@@ -12,8 +12,9 @@ ensure_display "$@"
 
 work=$(mktemp -d)
 # A Wine prefix of the run's own, made by wineboot below; without Mono and Gecko, which VORT does
-# not use and which Wine would otherwise offer to download.
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
+# not use and which Wine would otherwise offer to download, and without the debugger, which would
+# wait for a user after a crash.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" SDL_AUDIODRIVER=dummy
 cleanup() {
   wineserver -k 2>/dev/null
   rm -rf "$work"
@@ -25,9 +26,26 @@ failed() {
   fail=1
 }
 
+# Makes the prefix; a start that fails or hangs (seen on a loaded machine) is ended and tried again
+# from scratch.
+boot_prefix() {
+  local attempt
+  for attempt in 1 2 3; do
+    timeout 300 wine wineboot --init >/dev/null 2>&1 && timeout 120 wineserver -w && return 0
+    echo "wineboot: attempt $attempt failed"
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  done
+  return 1
+}
+
+# A program of the zip, ended if it hangs (a crash would otherwise leave it waiting).
+run_exe() {
+  timeout 300 wine "$@"
+}
+
 start=$(date +%s)
-wine wineboot --init >/dev/null 2>&1
-wineserver -w
+boot_prefix || { echo "FAIL: no Wine prefix"; exit 1; }
 echo "wineboot: $(($(date +%s) - start)) s"
 
 tree="$work/VORT prüfung ü"
@@ -35,25 +53,31 @@ mkdir -p "$tree"
 unzip -q "$windows/vort-windows-x64.zip" -d "$tree"
 tree="$tree/vort-windows-x64"
 capture="$tree/vort-capture.exe"
+# Relative paths are the tree's, as when a user starts the programs from a console in that folder.
+cd "$tree"
+mkdir -p frames
 
 # --help and a refused option.
-out=$(wine "$capture" --help 2>/dev/null)
+out=$(run_exe "$capture" --help 2>/dev/null)
 status=$?
 [ $status = 0 ] && grep -q "^usage: vort-capture" <<<"$out" || failed "--help (status $status)"
-err=$(wine "$capture" --no-such-option 2>&1 >/dev/null)
+err=$(run_exe "$capture" --no-such-option 2>&1 >/dev/null)
 status=$?
 [ $status = 2 ] && grep -q "no-such-option" <<<"$err" || failed "a refused option (status $status: $err)"
 
-# The same moments drawn by both programs at 640 x 360: the largest difference of a colour channel
-# (0-255) and the number of pixels that differ at all, within the bounds measured for this Mesa.
-max_channel=${VORT_WINE_MAX_CHANNEL:-0}
-max_pixels=${VORT_WINE_MAX_PIXELS:-0}
+# The same moments drawn by both programs at 640 x 360. The Mesa is the same, but the C libraries'
+# mathematics are not: particles (shards, smoke, sparks) drift apart over the warm-up, and the
+# video clips' decoder rounds its transform differently (a level or two). Bounds, three times the
+# worst measured (0.67 % and 0.20 at 24.75): the share of pixels that differ by more than 3 % of
+# the range, and the mean difference per channel (0-255).
+max_share=${VORT_WINE_MAX_SHARE:-0.02}
+max_mean=${VORT_WINE_MAX_MEAN:-0.6}
 moments="1 4.5 8.25 12.3 16 20.5 24.75 28 31.5 34.25"
 mkdir -p "$work/linux"
 (unset DISPLAY WAYLAND_DISPLAY; "$build/vort-capture" --mode 640x360 --at "${moments// /,}" --out "$work/linux" \
   >/dev/null 2>"$work/linux.err") || failed "Linux captures: $(cat "$work/linux.err")"
 start=$(date +%s)
-wine "$capture" --mode 640x360 --at "${moments// /,}" --out 'frames\wine' >/dev/null 2>"$work/wine.err" ||
+run_exe "$capture" --mode 640x360 --at "${moments// /,}" --out 'frames\wine' >/dev/null 2>"$work/wine.err" ||
   failed "Wine captures: $(cat "$work/wine.err")"
 echo "vort-capture.exe: ${moments// /, } in $(($(date +%s) - start)) s"
 for linux in "$work"/linux/at_*.png; do
@@ -62,34 +86,41 @@ for linux in "$work"/linux/at_*.png; do
     failed "no $(basename "$linux") from vort-capture.exe"
     continue
   fi
-  channel=$(compare -metric PAE "$linux" "$wine_png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-  channel=$(awk -v v="${channel:-1}" 'BEGIN { printf "%d", v * 255 + 0.5 }')
-  pixels=$(compare -metric AE "$linux" "$wine_png" null: 2>&1)
-  echo "$(basename "$linux"): largest channel difference $channel, pixels differing $pixels"
-  [ "$channel" -le "$max_channel" ] && [ "$pixels" -le "$max_pixels" ] ||
-    failed "$(basename "$linux") differs beyond $max_channel per channel or $max_pixels pixels"
+  pixels=$(compare -fuzz 3% -metric AE "$linux" "$wine_png" null: 2>&1)
+  mean=$(compare -metric MAE "$linux" "$wine_png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  read -r share mean < <(awk -v p="$pixels" -v m="${mean:-1}" 'BEGIN { printf "%.4f %.2f", p / (640 * 360), m * 255 }')
+  echo "$(basename "$linux"): pixels differing $pixels (share $share), mean difference $mean"
+  awk -v s="$share" -v m="$mean" -v ms="$max_share" -v mm="$max_mean" 'BEGIN { exit !(s <= ms && m <= mm) }' ||
+    failed "$(basename "$linux") differs beyond a share of $max_share or a mean of $max_mean"
 done
 
 # A missing picture: the message on standard error and a non-zero status.
 mv "$tree/data/flare.jpg" "$work/flare.jpg"
-err=$(wine "$capture" --mode 320x180 --at 1 --out 'frames\missing' 2>&1 >/dev/null)
+err=$(run_exe "$capture" --mode 320x180 --at 1 --out 'frames\missing' 2>&1 >/dev/null)
 status=$?
 [ $status != 0 ] && grep -qF 'error opening file:' <<<"$err" && grep -qF 'data\flare.jpg' <<<"$err" ||
   failed "missing data\\flare.jpg (status $status: $err)"
 mv "$work/flare.jpg" "$tree/data/flare.jpg"
 
-# The preview window: the show on screen (not black), ended by Escape with status 0.
+# Window $1 as PNG file $2 (the shared screenshot tool writes PPM).
+window_png() {
+  local size
+  size=$(window_size "$1") || return 1
+  shoot "$1" 0 0 "${size%x*}" "${size#*x}" "$work/shot.ppm" && convert "$work/shot.ppm" "$2"
+}
+
+# The preview window: the show on screen (not black), ended by Escape with status 0. The window is
+# looked up again after the show has run a while: the start's probe window may have come and gone.
 wine "$tree/vort.exe" --windowed 640x360 --from 12 >"$work/vort.out" 2>&1 &
 pid=$!
-if id=$(wait_for_final_window $pid); then
-  sleep 8
-  import -window root -crop "$(window_size "$id")+$(xdotool getwindowgeometry "$id" |
-    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1+\2/p')" +repage "$work/show.png"
-  cp "$work/show.png" "$windows/wine-show.png"
-  mean=$(convert "$work/show.png" -colorspace gray -format "%[fx:round(mean*255)]" info:)
-  echo "vort.exe window: mean grey $mean"
+if wait_for_final_window $pid >/dev/null && sleep 8 && id=$(wait_for_final_window $pid) &&
+  window_png "$id" "$windows/wine-show.png"; then
+  mean=$(convert "$windows/wine-show.png" -colorspace gray -format "%[fx:round(mean*255)]" info:)
+  echo "vort.exe window: $(window_size "$id"), mean grey $mean"
   [ "$mean" -gt 8 ] || failed "the show's window is black (mean $mean)"
   xdotool windowfocus --sync "$id" key Escape
+else
+  failed "no window of vort.exe --windowed ($(tail -3 "$work/vort.out"))"
 fi
 wait_exit $pid 30
 [ "$exit_status" = 0 ] || failed "vort.exe --windowed: status $exit_status ($(tail -3 "$work/vort.out"))"
@@ -106,7 +137,7 @@ for _ in $(seq 1 120); do
 done
 if [ -n "$id" ]; then
   sleep 2
-  import -window "$id" "$windows/wine-dialog.png"
+  window_png "$id" "$windows/wine-dialog.png" || failed "no screenshot of the setup dialog"
   echo "setup dialog: $(window_size "$id")"
   xdotool windowfocus --sync "$id" key --delay 200 Tab Tab Tab Tab Tab space
 else

@@ -80,9 +80,17 @@ bool prepareVideoOutput(const std::string &path, VideoOutput *video, std::string
     return true;
 }
 
+// Windows' C library translates line ends unless told the bytes are raw, and hands descriptors
+// down to child processes unless told not to.
+#ifdef _WIN32
+constexpr int RAW_FILE = O_BINARY | O_NOINHERIT;
+#else
+constexpr int RAW_FILE = O_CLOEXEC;
+#endif
+
 static bool writeFile(const std::string &path, const void *data, size_t bytes)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | RAW_FILE);
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, data, bytes);
