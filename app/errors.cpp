@@ -4,7 +4,6 @@
 #include "app/errors.h"
 
 #include "app/message_box.h"
-#include "app/window.h"
 
 #include <SDL.h>
 #include <cstdarg>
@@ -17,6 +16,18 @@ VortMessageSink vortMessageSink = vortDefaultMessageSink;
 int vortFatalStatus = 1;
 int vortFatalCount = 0;
 int vortFatalReturns = 0;
+
+static void noDisplay() {}
+static SDL_Window *noWindow()
+{
+    return nullptr;
+}
+static VortErrorWindow errorWindow = {noDisplay, noWindow};
+
+void vortSetErrorWindow(VortErrorWindow window)
+{
+    errorWindow = window;
+}
 
 // Under the override a failure can come back on every frame (a missing picture drawn again and
 // again): its box is shown the first time only, or the show would never get past it.
@@ -37,7 +48,7 @@ void vortDefaultMessageSink(VortMessageKind kind, const char *text)
     if (vortOverrideSet() && shownBefore(text))
         return;
     Uint32 icon = kind == VORT_MESSAGE_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-    int signal = vortShowMessageBox(icon, "VORT", text, vortMessageBoxParent());
+    int signal = vortShowMessageBox(icon, "VORT", text, errorWindow.boxParent());
     if (signal)
         vortExitRestoring(128 + signal);
 }
@@ -53,7 +64,7 @@ void vortFatal(const char *text)
 {
     bool ends = !vortFatalReturns && !vortOverrideSet();
     if (ends)
-        vortCloseWindow();
+        errorWindow.restoreDisplay();
     vortMessageSink(VORT_MESSAGE_ERROR, text);
     vortFatalCount++;
     if (ends)
@@ -67,7 +78,7 @@ void vortFatalExit()
 
 void vortExitRestoring(int status)
 {
-    vortCloseWindow();
+    errorWindow.restoreDisplay();
     exit(status);
 }
 

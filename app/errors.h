@@ -1,6 +1,8 @@
 // The four error helpers every subsystem reports through, and the one replaceable sink that shows
-// their text. Relies on the window layer to restore the display before a fatal message and exit.
+// their text. Relies on the message boxes, and on the window layer through the hook below.
 #pragma once
+
+struct SDL_Window;
 
 enum VortMessageKind { VORT_MESSAGE_ERROR, VORT_MESSAGE_WARNING };
 
@@ -32,6 +34,15 @@ void vortFatal(const char *text);
 void vortFatalf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void vortWarn(const char *text);
 void vortWarnf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// What the error helpers need of the window layer: restoring the display before a fatal message
+// and on the way out, and the window a message box belongs to. The start-up hands over the window
+// layer's (vortOpenDisplay); before it there is no display to restore and a box has no owner.
+struct VortErrorWindow {
+    void (*restoreDisplay)();
+    SDL_Window *(*boxParent)();
+};
+void vortSetErrorWindow(VortErrorWindow window);
 
 // Whether the developer override FUCK_VORT is set (any value, even empty).
 bool vortOverrideSet();

@@ -4,6 +4,7 @@
 
 #include "app/display.h"
 #include "app/errors.h"
+#include "app/run_state.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -275,11 +276,24 @@ static void destroyWindowOf(Uint32 windowId)
     SDL_PushEvent(&quit);
 }
 
+static VortKey engineKey(SDL_Keycode code)
+{
+    static const struct {
+        SDL_Keycode code;
+        VortKey key;
+    } keys[] = {{SDLK_ESCAPE, VORT_KEY_ESCAPE}, {SDLK_PAUSE, VORT_KEY_PAUSE},       {SDLK_PAGEUP, VORT_KEY_PAGE_UP},
+                {SDLK_PAGEDOWN, VORT_KEY_PAGE_DOWN}, {SDLK_HOME, VORT_KEY_HOME}, {SDLK_F1, VORT_KEY_F1}};
+    for (const auto &entry : keys)
+        if (entry.code == code)
+            return entry.key;
+    return VORT_KEY_OTHER;
+}
+
 void vortWndProc(const SDL_Event *event)
 {
     if (event->type == SDL_KEYDOWN) {
         if (keyHandler)
-            keyHandler(event->key.keysym.sym);
+            keyHandler(engineKey(event->key.keysym.sym));
     } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)
         destroyWindowOf(event->window.windowID);
 }
@@ -293,4 +307,15 @@ void vortDispatchEvent(const SDL_Event *event)
 {
     if (windowHandler)
         windowHandler(event);
+}
+
+int vortPollEvent()
+{
+    SDL_Event event;
+    if (!SDL_PollEvent(&event))
+        return 0;
+    if (event.type == SDL_QUIT)
+        vortQuit += 1;
+    vortDispatchEvent(&event);
+    return 1;
 }

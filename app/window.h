@@ -56,13 +56,19 @@ int vortSwapWaits();
 // The window handler: key presses go to the key handler given to vortSetKeyHandler (none at
 // first); closing the final window destroys it and posts the quit event.
 void vortWndProc(const SDL_Event *event);
-// What vortWndProc hands each key press to (an SDL key code); null ignores keys. The startup order
-// gives it the developer keys, so the window knows nothing of what a key means.
-typedef void (*VortKeyFunction)(int key);
+// The keys the engine tells apart; every other key is VORT_KEY_OTHER. The platform's key codes
+// stay inside the window layer.
+enum VortKey { VORT_KEY_OTHER, VORT_KEY_ESCAPE, VORT_KEY_PAUSE, VORT_KEY_PAGE_UP, VORT_KEY_PAGE_DOWN, VORT_KEY_HOME, VORT_KEY_F1 };
+// What vortWndProc hands each key press to; null ignores keys. The startup order gives it the
+// developer keys, so the window knows nothing of what a key means.
+typedef void (*VortKeyFunction)(VortKey key);
 void vortSetKeyHandler(VortKeyFunction handler);
 
 // Hands one event to the handler of the windows.
 void vortDispatchEvent(const SDL_Event *event);
+// Takes one pending event, if any: the quit event adds one to vortQuit, and every event goes to
+// the handler of the windows. 1 when there was one.
+int vortPollEvent();
 
 // Address of a GL entry point of the current context, or null.
 void *vortWindowProcAddress(const char *name);

@@ -3,10 +3,10 @@
 #include "program/keys.h"
 
 #include "app/run_state.h"
+#include "app/window.h"
 #include "audio/music.h"
 #include "program/hud.h"
 
-#include <SDL.h>
 #include <cmath>
 
 // Live: jump to the start of the pattern before or after the one playing (never before 0).
@@ -21,26 +21,28 @@ static void stepPattern(int direction)
     vortMusicSeek((float)(target < 0 ? 0 : target));
 }
 
-void vortDeveloperKey(int key)
+void vortDeveloperKey(VortKey key)
 {
     switch (key) {
-    case SDLK_PAUSE:
+    case VORT_KEY_PAUSE:
         vortFreezeTime = vortFreezeTime == 0.0f ? vortMusicTime() : 0.0f;
         break;
-    case SDLK_ESCAPE:
+    case VORT_KEY_ESCAPE:
         vortQuit += 1;
         break;
-    case SDLK_PAGEUP:
+    case VORT_KEY_PAGE_UP:
         stepPattern(-1);
         break;
-    case SDLK_PAGEDOWN:
+    case VORT_KEY_PAGE_DOWN:
         stepPattern(1);
         break;
-    case SDLK_HOME:
+    case VORT_KEY_HOME:
         vortMusicSeek(0.0f);
         break;
-    case SDLK_F1:
+    case VORT_KEY_F1:
         vortHudOn = !vortHudOn;
+        break;
+    case VORT_KEY_OTHER:
         break;
     }
 }

@@ -2,8 +2,10 @@
 // seek or step the frozen position, F1 toggles the author's overlay.
 #pragma once
 
+#include "app/window.h"
+
 // Fine step of the frozen position: a sixteenth of a beat.
 constexpr float VORT_FREEZE_STEP = 1.0f / 256.0f;
 
-// Handles one key press (an SDL key code); keys without a meaning here are ignored.
-void vortDeveloperKey(int key);
+// Handles one key press; keys without a meaning here are ignored.
+void vortDeveloperKey(VortKey key);

@@ -12,12 +12,12 @@
 #include "program/setup_dialog.h"
 #include "render/caps.h"
 #include "render/picture_scale.h"
+#include "render/render_target.h"
 #include "render/screen_quads.h"
 #include "shader/vertex_setup.h"
 #include "texture/image_loading.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <cstdlib>
 
 VortScaleRun vortFrameScale;
@@ -42,10 +42,12 @@ void vortInit()
 
 void vortOpenDisplay()
 {
-    // Every creation call of the loaders from here on draws one frame of the loading bar, and key
-    // presses in the windows go to the developer keys.
+    // Every creation call of the loaders from here on draws one frame of the loading bar, key
+    // presses in the windows go to the developer keys, and errors reach the window layer.
     vortLoadProgress = vortLoadingStep;
     vortSetKeyHandler(vortDeveloperKey);
+    // A fatal error restores the display before its box, which the show's window owns.
+    vortSetErrorWindow({vortCloseWindow, vortMessageBoxParent});
     if (!vortOpenWindow(vortFullscreen, 16, "VORT", 0, 0, vortWndProc))
         vortFatal("Error occured while creating a window!");
     vortSizeScreenTextures();
@@ -59,13 +61,8 @@ void vortOpenDisplay()
 
 int vortFrameTurn(void (*drawFrame)())
 {
-    SDL_Event event;
-    if (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            vortQuit += 1;
-        vortDispatchEvent(&event);
+    if (vortPollEvent())
         return 0;
-    }
     float scale = vortScaleRunScale(vortFrameScale);
     vortSetPictureScale(scale);
     double start = vortSeconds();

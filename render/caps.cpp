@@ -6,7 +6,6 @@
 #include "app/display.h"
 #include "app/errors.h"
 #include "app/window.h"
-#include "render/render_target.h"
 
 #include <cstring>
 
@@ -30,7 +29,6 @@ PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
 } // namespace vortgl
 
 int vortHasCubeMap = 0;
-int vortFastDrawing = 0;
 
 void *(*vortGetProcAddress)(const char *name) = vortWindowProcAddress;
 
@@ -179,10 +177,4 @@ void vortInitGlsl()
                 vortgl::glCreateProgramObjectARB, vortgl::glAttachObjectARB, vortgl::glLinkProgramARB,
                 vortgl::glUseProgramObjectARB, vortgl::glUniform1fARB, vortgl::glUniform1iARB,
                 vortgl::glGetObjectParameterivARB, vortgl::glGetInfoLogARB, vortgl::glGetUniformLocationARB);
-}
-
-void vortChooseDrawing(int reference)
-{
-    int capable = vortFetchFramebufferEntryPoints();
-    vortFastDrawing = capable && !reference;
 }

@@ -57,14 +57,6 @@ void vortCheckScreenSize();
 // Fetches the GLSL entry points; GLSL is required.
 void vortInitGlsl();
 
-// 1 when frames are drawn by the fast path (render targets drawn into through framebuffer objects,
-// no clears they do not need, trimmed fire sprites), 0 for the reference path that copies every
-// target from the back buffer.
-extern int vortFastDrawing;
-// Chooses the drawing path once the final window's context is current: the fast one unless the
-// reference is asked for or the context cannot draw into textures.
-void vortChooseDrawing(int reference);
-
 // ---- Internal ----------------------------------------------------------------------------------
 // The check's own steps, declared for its tests.
 // The required extensions and unit count, each refused with its own fatal message, in order;

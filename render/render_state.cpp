@@ -11,7 +11,6 @@
 #include <cstddef>
 
 const float vortBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-Texture *vortRenderTarget = nullptr;
 
 struct BlendMode {
     unsigned bit;
@@ -179,4 +178,25 @@ void vortDisableTextures()
             glDisable(GL_TEXTURE_CUBE_MAP);
         glDisable(GL_TEXTURE_2D);
     }
+}
+
+static void disableTextureGeneration()
+{
+    glDisable(GL_TEXTURE_GEN_Q);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+}
+
+void vortBegin2D(unsigned flags)
+{
+    vortSetRenderState(flags | VORT_NOCULL | VORT_NODEPTH);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    disableTextureGeneration();
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_AUTO_NORMAL);
+    if (vortHasCubeMap)
+        glDisable(GL_TEXTURE_CUBE_MAP);
+    vortOrtho(flags);
 }

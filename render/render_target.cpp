@@ -1,14 +1,15 @@
-// Render targets: the table of textures that have framebuffers, the binding that follows
-// vortRenderTarget, and the clears and resolves that keep a texture drawn into directly equal to
-// one copied from the back buffer.
+// Render targets: the render record, the table of textures that have framebuffers, the binding
+// that follows the record's target, the viewports derived from it, and the clears and resolves
+// that keep a texture drawn into directly equal to one copied from the back buffer.
 #include "render/render_target.h"
 
+#include "app/display.h"
 #include "render/caps.h"
-#include "render/render_state.h"
 #include "render/texture.h"
-#include "render/view.h"
 
 namespace {
+
+VortRenderRecord record = {nullptr, 0, 0};
 
 struct RenderTarget {
     const Texture *texture;
@@ -106,6 +107,44 @@ void clearCurrent(GLbitfield mask)
 
 } // namespace
 
+const VortRenderRecord &vortRender = record;
+Texture *const &vortRenderTarget = record.target;
+const int &vortFastDrawing = record.fastDrawing;
+const int &vortTinyViewports = record.tinyViewports;
+
+VortRect vortPictureRect()
+{
+    if (record.target)
+        return VortRect{0, 0, (int)(record.target->width * record.target->sScale),
+                        (int)(record.target->height * record.target->tScale)};
+    return VortRect{0, (int)(vortScreenHeight * (1.0f - vortLetterbox) * 0.5f), vortScreenWidth,
+                    (int)(vortLetterbox * vortScreenHeight)};
+}
+
+void vortSetViewport()
+{
+    VortRect rect = vortPictureRect();
+    if (record.tinyViewports)
+        rect.width = rect.height = 1;
+    glViewport(rect.x, rect.y, rect.width, rect.height);
+}
+
+void vortSetTinyViewports(int tiny)
+{
+    record.tinyViewports = tiny;
+}
+
+void vortSetDrawingPath(int fast)
+{
+    record.fastDrawing = fast;
+}
+
+void vortChooseDrawing(int reference)
+{
+    int capable = vortFetchFramebufferEntryPoints();
+    vortSetDrawingPath(capable && !reference);
+}
+
 // All or nothing: a path that draws into textures can also resolve multisampled ones.
 template <typename... F> static bool allFetched(const F &...pointers)
 {
@@ -133,9 +172,9 @@ int vortFetchFramebufferEntryPoints()
 
 void vortSetRenderTarget(Texture *texture)
 {
-    vortRenderTarget = texture;
+    record.target = texture;
     RenderTarget *next = texture ? find(texture) : nullptr;
-    if (next && (!next->framebuffer || !(vortFastDrawing || next->always)))
+    if (next && (!next->framebuffer || !(record.fastDrawing || next->always)))
         next = nullptr;
     if (next == current)
         return;

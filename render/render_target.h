@@ -1,20 +1,58 @@
-// Where drawing lands: the letterboxed window picture or a texture. Every target is at first the
-// lower-left corner of the back buffer, copied out when done; a texture given a framebuffer here
-// is drawn into directly instead, and its copy becomes a no-op (or a multisample resolve). Relies
-// on the framebuffer entry points of caps.h.
-// render_state, render_target and view are one module in three files and use one another: the
-// resets here send drawing back to the window picture and reset its viewport and projection,
-// viewports follow the render target, and the 2D set-up of view applies the flag word.
+// Where drawing lands, by which path, and into which viewports: the render record. The picture
+// is the letterboxed window picture or a texture. Every target is at first the lower-left corner
+// of the back buffer, copied out when done; a texture given a framebuffer here is drawn into
+// directly instead, and its copy becomes a no-op (or a multisample resolve). Relies on the
+// capability check's entry-point fetch, the Texture record and the display state.
 #pragma once
 #include <GL/gl.h>
 
 struct Texture;
 
+// The render record. Everything reads it; only the setters below write it, so the bound
+// framebuffer, the viewports and the path can never disagree.
+struct VortRenderRecord {
+    // Null for the letterboxed window picture, else the render texture whose used area is the
+    // viewport.
+    Texture *target;
+    // 1 when frames are drawn by the fast path (render targets drawn into through framebuffer
+    // objects, no clears they do not need, trimmed fire sprites), 0 for the reference path that
+    // copies every target from the back buffer.
+    int fastDrawing;
+    // While 1, every viewport is one pixel in its target's corner: a frame whose picture nobody
+    // looks at (vort-capture's warm-up before a moment) still takes every decision, steps the fire
+    // and smoke and decodes the clips, while the rasteriser fills almost nothing.
+    int tinyViewports;
+};
+extern const VortRenderRecord &vortRender;
+// The record's fields under the names the engine reads them by.
+extern Texture *const &vortRenderTarget;
+extern const int &vortFastDrawing;
+extern const int &vortTinyViewports;
+
+// A viewport rectangle in window pixels.
+struct VortRect {
+    int x, y, width, height;
+};
+
+// The picture rectangle: the render target's used area, or the letterboxed band of the window.
+VortRect vortPictureRect();
+// glViewport to vortPictureRect(), or to its one-pixel corner while vortTinyViewports is set.
+void vortSetViewport();
+
+// Chooses the drawing path once the final window's context is current: the fast one unless the
+// reference is asked for or the context cannot draw into textures.
+void vortChooseDrawing(int reference);
+// Sets the drawing path: 1 the fast one, 0 the reference (the fallback when a render target of
+// the frame cannot be made complete, and the tests' choice).
+void vortSetDrawingPath(int fast);
+// Sets or clears the one-pixel viewports.
+void vortSetTinyViewports(int tiny);
+
 // The most textures that can have framebuffers: the frame, a glow chain and the shadow map.
 constexpr int VORT_MAX_RENDER_TARGETS = 24;
 
-// Makes texture the render target (null: the window picture). Viewports follow vortRenderTarget
-// (view.h); drawing goes into the texture's framebuffer when it has one, else into the back buffer.
+// Makes texture the render target (null: the window picture). Viewports follow vortRenderTarget;
+// drawing goes into the texture's framebuffer when it has one, else into the back buffer.
 void vortSetRenderTarget(Texture *texture);
 
 // Gives texture a framebuffer that drawing goes into while it is the target on the fast path. With depth, a depth

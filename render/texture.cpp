@@ -5,7 +5,6 @@
 
 #include "app/errors.h"
 #include "render/caps.h"
-#include "render/render_state.h"
 
 Texture *vortWhiteTexture = nullptr;
 

@@ -1,8 +1,8 @@
 // The Texture record every image of the show is held in, and the four ways of binding one.
-// Relies on the render core for the unit selector, the cube-map capability and the flag bits.
+// Relies on caps.h for the unit selector and the cube-map capability, and on the flag bits.
 #pragma once
 
-#include "render/render_state.h"
+#include "render/flags.h"
 
 // One GL texture and the used part of its image. width x sScale by height x tScale is the area
 // that holds real pixels; binding loads the scales into the texture matrix so that coordinates

@@ -1,33 +1,12 @@
-// Viewports, the 2D projection, state save/restore, the camera, fog and texture-matrix transforms.
-// Every viewport is derived from vortRenderTarget and the letterbox; nothing here is cached.
+// The 2D projection, state save/restore, the camera, fog and texture-matrix transforms. Every
+// viewport comes from the render record (vortSetViewport); nothing here is cached.
 #include "render/view.h"
 
 #include "app/display.h"
 #include "render/caps.h"
-#include "render/render_state.h"
-#include "render/texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-
-VortRect vortPictureRect()
-{
-    if (vortRenderTarget)
-        return VortRect{0, 0, (int)(vortRenderTarget->width * vortRenderTarget->sScale),
-                        (int)(vortRenderTarget->height * vortRenderTarget->tScale)};
-    return VortRect{0, (int)(vortScreenHeight * (1.0f - vortLetterbox) * 0.5f), vortScreenWidth,
-                    (int)(vortLetterbox * vortScreenHeight)};
-}
-
-int vortTinyViewports = 0;
-
-void vortSetViewport()
-{
-    VortRect rect = vortPictureRect();
-    if (vortTinyViewports)
-        rect.width = rect.height = 1;
-    glViewport(rect.x, rect.y, rect.width, rect.height);
-}
 
 void vortOrtho(unsigned)
 {
@@ -78,27 +57,6 @@ void vortPopState()
         glMatrixMode(mode);
         glPopMatrix();
     }
-}
-
-static void disableTextureGeneration()
-{
-    glDisable(GL_TEXTURE_GEN_Q);
-    glDisable(GL_TEXTURE_GEN_R);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-}
-
-void vortBegin2D(unsigned flags)
-{
-    vortSetRenderState(flags | VORT_NOCULL | VORT_NODEPTH);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    disableTextureGeneration();
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_AUTO_NORMAL);
-    if (vortHasCubeMap)
-        glDisable(GL_TEXTURE_CUBE_MAP);
-    vortOrtho(flags);
 }
 
 Camera vortMakeCamera(float distance)

@@ -73,10 +73,8 @@ void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, f
     glBindTexture(GL_TEXTURE_2D, depth->name);
     if (!vortResolveTarget(&shadowTarget))
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-    // Drawing goes back to the window, so that the next clear is the window's, not the map's; the
-    // target stays the map's record, whose size the viewports keep until the caller changes it.
+    // Drawing goes back to the window, so that the next clear is the window's, not the map's.
     vortSetRenderTarget(nullptr);
-    vortRenderTarget = &shadowTarget;
 
     vortDisableTextures();
     glDisable(GL_POLYGON_OFFSET_FILL);

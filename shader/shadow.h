@@ -24,8 +24,8 @@ static_assert(VORT_SHADOW_PASS == 11, "the depth pass code");
 
 // Renders the depth image of draw's occluders seen from light (eye, target, up, near, far and the
 // vertical field of view in degrees) with the given aspect into depth, and keeps the light's
-// modelview and projection in it. Leaves vortRenderTarget on a record of the depth image's size:
-// the caller resets the state and chooses its own target next.
+// modelview and projection in it. Leaves the window picture as the render target, with the
+// viewport still the depth image's: the caller resets the state and chooses its own target next.
 void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, float ta, float t, int c, int d,
                     DepthTexture *depth);
 // Unit 0 projects depth onto what is drawn next: 1 where a fragment is not farther from the light

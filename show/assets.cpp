@@ -85,7 +85,7 @@ static void prepareFrameTargets()
     int complete = !vortFastDrawing || vortMakeRenderTarget(texScreen, 1, samples);
     complete = vortPrepareGlowChain(glowChain) && complete;
     if (!complete)
-        vortFastDrawing = 0;
+        vortSetDrawingPath(0);
 }
 
 struct ImageFile {

@@ -91,7 +91,7 @@ protected:
         vortInitGlsl();
         // The reference path's programs only: the fast path's fused pass, which also reads
         // sharpen.fs, has sources this scratch folder leaves out.
-        vortFastDrawing = 0;
+        vortSetDrawingPath(0);
         char *cwd = getcwd(nullptr, 0);
         ASSERT_NE(cwd, nullptr);
         runtime = cwd;

@@ -77,14 +77,15 @@ TEST(WindowDeathTest, AFailedFinalWindowGivesOneFatalMessage)
                 "^error: Did not find any suitable pixelformats with multisampling, try without FSAA\n$");
 }
 
-// A fatal message under the override belongs to the open window; one that ends the process comes
-// after the window is gone, so its box never hides behind a full-screen picture.
+// With the window layer handed to the errors as the start-up does: a fatal message under the
+// override belongs to the open window; one that ends the process comes after the window is gone, so its box never hides behind a full-screen picture.
 static void fatalOverAWindow()
 {
     vortMessageSink = [](VortMessageKind, const char *text) {
         fprintf(stderr, "%s (%s)\n", text, vortMessageBoxParent() ? "over the window" : "no window");
     };
     vortFatalStatus = 3;
+    vortSetErrorWindow({vortCloseWindow, vortMessageBoxParent});
     vortSetWindowedDisplay(320, 240);
     if (!vortOpenWindow(0, 16, "VORT", 0, 0, vortWndProc))
         exit(4);
@@ -104,8 +105,8 @@ TEST(WindowDeathTest, TheDisplayIsRestoredBeforeTheLastFatalMessage)
 
 // The window knows no key's meaning: a key press goes to the handler it was given, and with none
 // it is dropped.
-static std::vector<int> handedKeys;
-static void recordKey(int key)
+static std::vector<VortKey> handedKeys;
+static void recordKey(VortKey key)
 {
     handedKeys.push_back(key);
 }
@@ -116,18 +117,20 @@ TEST(WindowKeys, KeyPressesGoToTheGivenHandlerOnly)
     press.type = SDL_KEYDOWN;
     handedKeys.clear();
     vortSetKeyHandler(recordKey);
-    const std::vector<int> keys = {SDLK_ESCAPE, SDLK_PAGEUP, 'a'};
-    for (int key : keys) {
-        press.key.keysym.sym = key;
+    const std::vector<SDL_Keycode> codes = {SDLK_ESCAPE, SDLK_PAUSE, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_HOME, SDLK_F1, 'a'};
+    for (SDL_Keycode code : codes) {
+        press.key.keysym.sym = code;
         vortWndProc(&press);
     }
     SDL_Event release = press;
     release.type = SDL_KEYUP;
     vortWndProc(&release);
+    const std::vector<VortKey> keys = {VORT_KEY_ESCAPE, VORT_KEY_PAUSE, VORT_KEY_PAGE_UP, VORT_KEY_PAGE_DOWN,
+                                       VORT_KEY_HOME,   VORT_KEY_F1,    VORT_KEY_OTHER};
     EXPECT_EQ(handedKeys, keys);
     vortSetKeyHandler(nullptr);
     vortWndProc(&press);
-    EXPECT_EQ(handedKeys.size(), 3u);
+    EXPECT_EQ(handedKeys.size(), keys.size());
 }
 
 // Runs last in this program: it destroys the shared context.

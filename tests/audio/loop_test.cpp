@@ -6,7 +6,6 @@
 #include "program/startup.h"
 #include "tests/audio/track_fixture.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 // About 2.1 patterns of music, played looping as vort plays it under --loop.
@@ -57,15 +56,15 @@ TEST_F(LoopTest, LivePositionWrapsFromTheEndToTheStart)
 TEST_F(LoopTest, FrozenStepsWrapAndStayFrozen)
 {
     playAt(1.49);
-    vortDeveloperKey(SDLK_PAUSE);
+    vortDeveloperKey(VORT_KEY_PAUSE);
     vortFreezeTime = 1.5f - 2 * VORT_FREEZE_STEP;
-    vortDeveloperKey(SDLK_PAGEDOWN);
+    vortDeveloperKey(VORT_KEY_PAGE_DOWN);
     EXPECT_EQ(vortMusicTime(), 1.5f - VORT_FREEZE_STEP);
-    vortDeveloperKey(SDLK_PAGEDOWN);
+    vortDeveloperKey(VORT_KEY_PAGE_DOWN);
     EXPECT_EQ(vortMusicTime(), 1.0f);
     EXPECT_EQ(vortFreezeTime, 1.0f);
     // The frozen clock put the stream at the start as well.
-    vortDeveloperKey(SDLK_PAUSE);
+    vortDeveloperKey(VORT_KEY_PAUSE);
     EXPECT_NEAR(vortMusicTime(), 1.0f, MS);
 }
 
@@ -81,9 +80,9 @@ TEST_F(LoopTest, FrozenWrapToALoopFromZeroStaysFrozen)
 TEST_F(LoopTest, PageDownPastTheEndLandsAtTheStart)
 {
     playAt(1.2);
-    vortDeveloperKey(SDLK_PAGEDOWN);
+    vortDeveloperKey(VORT_KEY_PAGE_DOWN);
     EXPECT_NEAR(vortMusicTime(), 1.0f, MS);
-    vortDeveloperKey(SDLK_HOME);
+    vortDeveloperKey(VORT_KEY_HOME);
     EXPECT_NEAR(vortMusicTime(), 1.0f, MS);
 }
 

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        vortRenderTarget = nullptr;
+        vortSetRenderTarget(nullptr);
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     }
 };
@@ -45,7 +45,7 @@ static TextureChain *screenChain()
 // at x 128..129, y 128..129), drawn while level 0 is the render target.
 static void drawBrightSpot(TextureChain *chain)
 {
-    vortRenderTarget = &chain->levels[0];
+    vortSetRenderTarget(&chain->levels[0]);
     glViewport(0, 0, SIDE, SIDE);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -163,7 +163,7 @@ TEST_F(GlowGL, CompositeOfTheSpotIsTheSharpSpotInASoftHalo)
     const float bright[4] = {5, 5, 5, 5};  // each tap at full strength, so the halo carries far
     drawBrightSpot(chain);
     vortGlowBlur(chain, 0, 2.0f, 5, bright);
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
     vortGlowAdd(chain, 1.0f, 0.0f, 0);
     auto green = [](int x, int y) { return readPixel(x, y).g; };
     EXPECT_EQ(green(128, 128), 255);
@@ -311,7 +311,7 @@ protected:
     }
     void TearDown() override
     {
-        vortFastDrawing = 0;
+        vortSetDrawingPath(0);
         vortSetRenderTarget(nullptr);
         GlowGL::TearDown();
     }
@@ -319,7 +319,7 @@ protected:
     // Every level's used area after a blur of the noise picture on the chosen path.
     std::vector<std::vector<unsigned char>> blurred(int fast, int taps, const float *tint)
     {
-        vortFastDrawing = fast;
+        vortSetDrawingPath(fast);
         vortSetRenderTarget(&chain->levels[0]);
         drawNoisePicture();
         vortGlowBlur(chain, 0, 2.0f, taps, tint);
@@ -368,7 +368,7 @@ TEST_F(GlowGL, DrawGlowIsTheBlurThenTheCompositeOfItsLook)
     };
     drawBrightSpot(chain);
     vortGlowBlur(chain, look.squarePasses, look.radius, look.taps, look.tint);
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
     vortGlowAdd(chain, look.alpha, look.level, 0);
     std::vector<Pixel> expected = row();
 

@@ -21,7 +21,7 @@ protected:
         vortScreenWidth = WIDTH;
         vortScreenHeight = HEIGHT;
         vortLetterbox = 1.0f;
-        vortRenderTarget = nullptr;
+        vortSetRenderTarget(nullptr);
         glDisable(GL_SCISSOR_TEST);
     }
     void TearDown() override

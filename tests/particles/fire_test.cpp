@@ -57,7 +57,7 @@ void openFireContext()
     openTestContext(512, 288);
     // Every particle is followed into the draws, on the picture or not: the fast path would leave
     // out those that reach no pixel.
-    vortFastDrawing = 0;
+    vortSetDrawingPath(0);
     whiteSheet = SpriteSheet{vortWhiteTexture, 8, 8};
     particleSheet = &whiteSheet;
 }
@@ -417,7 +417,7 @@ TEST(FirePicture, FlamesAtTheBaseSmokeAboveNothingUnderTheGround)
     const Camera camera = {{0, 0.5f, 2.5f}, {0, 0.5f, 0}, {0, 1, 0}, {0, 0, 0}, 0.1f, 100.0f, 60.0f, 0.0f};
     const float frameStep = 169.0f / 60.0f / 16.0f / 30.0f;
     for (int frame = 0; frame < 60; frame++) {
-        vortRenderTarget = nullptr;
+        vortSetRenderTarget(nullptr);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         vortSetCamera(&camera);

@@ -143,7 +143,7 @@ protected:
         openTestContext(256, 256);
         // The draws' bookkeeping is checked with particles anywhere, on the picture or not; the
         // fast path leaves out quads that reach no pixel (checked on its own below).
-        vortFastDrawing = 0;
+        vortSetDrawingPath(0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         sheet = SpriteSheet{vortWhiteTexture, 8, 8};
@@ -492,7 +492,7 @@ TEST_F(ParticleDraws, SheetsWithoutPictureOrCellsDrawNothingUnderTheOverride)
 // the picture, nothing around it.
 TEST_F(ParticleDraws, APlainParticleLightsItsPixels)
 {
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
     glViewport(0, 0, 256, 256);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -555,7 +555,7 @@ struct FieldPicture {
 // The field drawn additively under the current modelview on one path: the picture and the quads sent.
 FieldPicture drawField(const ParticleField &field, int fast)
 {
-    vortFastDrawing = fast;
+    vortSetDrawingPath(fast);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     FieldPicture picture;
@@ -568,7 +568,7 @@ FieldPicture drawField(const ParticleField &field, int fast)
     }
     picture.pixels.resize(256 * 256 * 4);
     glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-    vortFastDrawing = 0;
+    vortSetDrawingPath(0);
     return picture;
 }
 
@@ -592,7 +592,7 @@ TEST_F(ParticleDraws, QuadsThatReachNoPixelAreLeftOutOfThePicture)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        vortRenderTarget = nullptr;
+        vortSetRenderTarget(nullptr);
         vortSetCamera(&CAMERA);
         glRotatef(c.roll, 0.0f, 0.0f, 1.0f);
         glRotatef(c.turn, 0.0f, 1.0f, 0.0f);

@@ -5,7 +5,6 @@
 #include "program/startup.h"
 #include "show/music_track.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 static double patternsToMs(double patterns)
@@ -36,11 +35,11 @@ TEST_F(KeysTest, PageKeysJumpToNeighbouringPatternStarts)
 {
     struct Case {
         double at;
-        int key;
+        VortKey key;
         float expected;
     } cases[] = {
-        {7.6, SDLK_PAGEUP, 6.0f}, {7.6, SDLK_PAGEDOWN, 8.0f}, {0.3, SDLK_PAGEUP, 0.0f},
-        {12.01, SDLK_PAGEDOWN, 13.0f}, {20.9, SDLK_HOME, 0.0f},
+        {7.6, VORT_KEY_PAGE_UP, 6.0f}, {7.6, VORT_KEY_PAGE_DOWN, 8.0f}, {0.3, VORT_KEY_PAGE_UP, 0.0f},
+        {12.01, VORT_KEY_PAGE_DOWN, 13.0f}, {20.9, VORT_KEY_HOME, 0.0f},
     };
     for (const Case &c : cases) {
         playAt(c.at);
@@ -52,33 +51,33 @@ TEST_F(KeysTest, PageKeysJumpToNeighbouringPatternStarts)
 TEST_F(KeysTest, PauseFreezesAndFineStepsMoveTheFrozenPosition)
 {
     playAt(12.3);
-    vortDeveloperKey(SDLK_PAUSE);
+    vortDeveloperKey(VORT_KEY_PAUSE);
     float frozen = vortFreezeTime;
     EXPECT_NEAR(frozen, 12.3f, MS_IN_PATTERNS);
-    vortDeveloperKey(SDLK_PAGEDOWN);
-    vortDeveloperKey(SDLK_PAGEDOWN);
+    vortDeveloperKey(VORT_KEY_PAGE_DOWN);
+    vortDeveloperKey(VORT_KEY_PAGE_DOWN);
     EXPECT_EQ(vortFreezeTime, frozen + VORT_FREEZE_STEP + VORT_FREEZE_STEP);
-    vortDeveloperKey(SDLK_PAGEUP);
+    vortDeveloperKey(VORT_KEY_PAGE_UP);
     EXPECT_EQ(vortFreezeTime, frozen + VORT_FREEZE_STEP);
-    vortDeveloperKey(SDLK_PAUSE);
+    vortDeveloperKey(VORT_KEY_PAUSE);
     EXPECT_EQ(vortFreezeTime, 0.0f);
 }
 
 TEST_F(KeysTest, PauseAtTheVeryStartCannotFreeze)
 {
     playAt(0.0);
-    vortDeveloperKey(SDLK_PAUSE);
+    vortDeveloperKey(VORT_KEY_PAUSE);
     EXPECT_EQ(vortFreezeTime, 0.0f);
 }
 
 TEST_F(KeysTest, EscapeQuitsLiveOrFrozenAndOtherKeysDoNothing)
 {
     playAt(3.0);
-    vortDeveloperKey(SDLK_SPACE);
+    vortDeveloperKey(VORT_KEY_OTHER);
     EXPECT_EQ(vortQuit, 0);
     EXPECT_NEAR(vortMusicTime(), 3.0f, MS_IN_PATTERNS);
-    vortDeveloperKey(SDLK_ESCAPE);
+    vortDeveloperKey(VORT_KEY_ESCAPE);
     vortFreezeTime = 3.0f;
-    vortDeveloperKey(SDLK_ESCAPE);
+    vortDeveloperKey(VORT_KEY_ESCAPE);
     EXPECT_EQ(vortQuit, 2);
 }

@@ -20,7 +20,7 @@ void RenderGL::SetUp()
 
 void RenderGL::TearDown()
 {
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 

@@ -135,7 +135,7 @@ TEST_F(RenderGL, StencilBitSetsADecrementPassThatLastsUntilTheFullReset)
 TEST_F(RenderGL, FullResetRestoresTheFixedFunctionDefaults)
 {
     Texture target{0, 1.0f, 1.0f, 1.0f, 64, 64, 0};
-    vortRenderTarget = &target;
+    vortSetRenderTarget(&target);
     scramble();
     glEnable(GL_LIGHTING);
     glEnable(GL_FOG);
@@ -178,7 +178,7 @@ TEST_F(RenderGL, FullResetRestoresTheFixedFunctionDefaults)
 TEST_F(RenderGL, QuickResetTurnsTexturingOffOnEveryUnit)
 {
     Texture target{0, 1.0f, 1.0f, 1.0f, 64, 64, 0};
-    vortRenderTarget = &target;
+    vortSetRenderTarget(&target);
     for (int unit = 0; unit < 4; unit++) {
         vortgl::glActiveTextureARB(GL_TEXTURE0_ARB + unit);
         glEnable(GL_TEXTURE_2D);

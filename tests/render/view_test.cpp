@@ -44,7 +44,7 @@ TEST_F(RenderGL, ViewportsFollowTheLetterboxAndTheRenderTarget)
     };
     for (const auto &c : cases) {
         vortLetterbox = c.letterbox;
-        vortRenderTarget = c.target;
+        vortSetRenderTarget(c.target);
         glViewport(1, 2, 3, 4);
         vortSetViewport();
         EXPECT_EQ(currentViewport(), c.expected) << "letterbox " << c.letterbox;

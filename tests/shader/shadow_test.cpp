@@ -69,14 +69,17 @@ TEST_F(Shadows, QuadAbovePlaneLeavesADarkFootprint)
     EXPECT_EQ(seenT, 3.5f);
     EXPECT_EQ(seenC, 7);
     EXPECT_EQ(seenD, 9);
-    // The pass hands colour writes and smooth shading back, and leaves the target on the depth size.
+    // The pass hands colour writes, smooth shading and the window picture back, the viewport still
+    // the depth image's.
     GLboolean mask[4] = {0, 0, 0, 0};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
     EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
-    VortRect rect = vortPictureRect();
-    EXPECT_EQ(rect.width, DEPTH_SIZE);
-    EXPECT_EQ(rect.height, DEPTH_SIZE);
+    EXPECT_EQ(vortRenderTarget, nullptr);
+    GLint passViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, passViewport);
+    EXPECT_EQ(passViewport[2], DEPTH_SIZE);
+    EXPECT_EQ(passViewport[3], DEPTH_SIZE);
 
     // Seen by a camera off to the side, only the plane is drawn, white, through the projection.
     vortResetStateQuick(vortBlack);

@@ -50,7 +50,7 @@ Texture *pixelTexture(int width, int height, std::vector<unsigned char> pixels, 
 // The whole 256 x 256 window as the picture, nothing but texturing and the vertex colour.
 void startDrawing(float r, float g, float b, float a)
 {
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
     glViewport(0, 0, 256, 256);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -283,7 +283,7 @@ TEST(RenderToTexture, GrabbedPictureDrawsBackUnchanged)
     ASSERT_EQ(target->width, 256);
     ASSERT_EQ(target->height, 256);
     startDrawing(1, 1, 1, 1);
-    vortRenderTarget = target;
+    vortSetRenderTarget(target);
     vortOrtho(0);
     vortDisableTextures();
     const float quads[3][7] = {{-1, -1, 0, 1, 1, 0, 0}, {0, -1, 1, 1, 0, 0, 1}, {-1, 0.5f, 1, 1, 0, 1, 0}};
@@ -305,7 +305,7 @@ TEST(RenderToTexture, GrabbedPictureDrawsBackUnchanged)
     const int where[3][2] = {{10, 10}, {200, 60}, {100, 180}};
     for (int i = 0; i < 3; i++)
         expectPixel(where[i][0], where[i][1], before[i].r, before[i].g, before[i].b);
-    vortRenderTarget = nullptr;
+    vortSetRenderTarget(nullptr);
 
     int w = 0;
     std::vector<unsigned char> image = readLevel(target->name, 0, &w);
@@ -337,7 +337,7 @@ static void grabFromMultisampledWindow()
     openTestContext(256, 256, 1);
     vortShowStarted = 1;
     Texture *target = vortScreenTexture();
-    vortFastDrawing = 0;
+    vortSetDrawingPath(0);
     vortSetRenderTarget(target);
     vortOrtho(0);
     vortDisableTextures();

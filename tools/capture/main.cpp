@@ -460,7 +460,7 @@ static bool prerollInFull(const CaptureOptions &options)
 static void enterPreroll(const CaptureOptions &options, bool preroll, CaptureRun *run)
 {
     bool inside = run->prerollSince >= 0.0;
-    vortTinyViewports = preroll && !prerollInFull(options);
+    vortSetTinyViewports(preroll && !prerollInFull(options));
     if (preroll)
         run->prerollFrames++;
     if (preroll == inside)
