@@ -544,10 +544,13 @@ static bool reachesPixel(const ParticleCall &call, const ScreenReach &reach, int
 }
 
 // The draw order: the pair array walked from its last entry down, keeping the particles the
-// flags let through and, on the fast path, that can reach a pixel. Returns how many were kept.
-static int drawOrder(const ParticleCall &call, int count, bool keepAll, const float *eyeDirections, int *order)
+// flags let through and, on the fast path, that can reach a pixel. Returns how many were kept;
+// *flagged counts those the flags alone let through.
+static int drawOrder(const ParticleCall &call, int count, bool keepAll, const float *eyeDirections, int *order,
+                     int *flagged)
 {
     int n = 0;
+    *flagged = 0;
     for (int j = count - 1; j >= 0; j--) {
         const SortPair &pair = vortSortPairs[j];
         bool keep;
@@ -558,6 +561,7 @@ static int drawOrder(const ParticleCall &call, int count, bool keepAll, const fl
         } else {
             keep = keepAll || pair.key > 0.0f;
         }
+        *flagged += keep;
         if (keep && (!call.reach || reachesPixel(call, *call.reach, (int)pair.index)))
             order[n++] = (int)pair.index;
     }
@@ -566,7 +570,8 @@ static int drawOrder(const ParticleCall &call, int count, bool keepAll, const fl
 
 // The shared road of both entry points; bind puts the texture on the units the builder expects.
 static void drawParticleCall(ParticleCall &call, int count, const Camera *camera, unsigned renderFlags,
-                             void (*bind)(Texture *texture, unsigned flags), BatchBuilder build)
+                             void (*bind)(Texture *texture, unsigned flags), BatchBuilder build,
+                             BatchTables *tables)
 {
     if (count > VORT_SORT_PAIRS) {
         // The keys alone would overrun the pair array: under the override nothing is drawn.
@@ -588,7 +593,13 @@ static void drawParticleCall(ParticleCall &call, int count, const Camera *camera
     if (sort)
         vortRadixsort(count);
     int *order = (int *)vortTempAlloc(sizeof(int) * count);
-    int n = drawOrder(call, count, keepAll, eyeDirections, order);
+    int flagged = 0;
+    int n = drawOrder(call, count, keepAll, eyeDirections, order, &flagged);
+    // The tables take their random angles from the shared generator when first filled: that happens
+    // at the first call with particles to draw, whether or not they reach a pixel, so the
+    // generator's sequence (the film grain's, the fire's) never depends on the viewport.
+    if (flagged > 0)
+        fillTables(tables);
 
     vortPushState();
     vortSetRenderState(renderFlags | VORT_NOCULL);
@@ -639,7 +650,7 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
         view = spriteView(sheet, camera);
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
                          flags, sheet->texture, sheet, fades, variants, trimmed ? &view : nullptr, nullptr};
-    drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch);
+    drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch, &spriteTables);
 }
 
 void vortDrawParticles(Texture *texture, const float *positions, const float *normals, const float *rotations,
@@ -648,5 +659,5 @@ void vortDrawParticles(Texture *texture, const float *positions, const float *no
 {
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
                          flags, texture, nullptr, nullptr, nullptr, nullptr, nullptr};
-    drawParticleCall(call, count, camera, renderFlags, vortBindTexture, vortBuildParticleBatch);
+    drawParticleCall(call, count, camera, renderFlags, vortBindTexture, vortBuildParticleBatch, &plainTables);
 }

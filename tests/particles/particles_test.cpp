@@ -615,3 +615,30 @@ TEST_F(ParticleDraws, QuadsThatReachNoPixelAreLeftOutOfThePicture)
         EXPECT_EQ(differing, 0);
     }
 }
+
+// The first call with particles to draw takes the random angles from the shared generator, on
+// either path and whether or not a quad reaches a pixel: a warm-up drawn into one-pixel viewports
+// leaves the generator where a full picture leaves it. Run in a process of its own, where that
+// call is the first.
+static void firstCallInOnePixel()
+{
+    vortFatalStatus = 3;
+    openTestContext(256, 256);
+    vortSetDrawingPath(1);
+    vortSetCamera(&CAMERA);
+    glViewport(255, 255, 1, 1);
+    const ParticleField field;
+    DrawRecorder recorder;
+    vortRandSeed = 0;
+    vortDrawParticles(vortWhiteTexture, field.positions.data(), nullptr, nullptr, field.sizes.data(),
+                      field.colours.data(), field.count, &CAMERA, 1.0f, 1.0f,
+                      VORT_PARTICLE_ROTATE | VORT_PARTICLE_KEEPALL, VORT_ADD | VORT_NOZWRITE);
+    fprintf(stderr, "quads %d, generator %s\n", recorder.quadCount(), vortRandSeed ? "advanced" : "untouched");
+    exit(0);
+}
+
+TEST(ParticleDrawsDeathTest, TheRandomAnglesAreTakenWhetherOrNotAQuadReachesAPixel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(firstCallInOnePixel(), testing::ExitedWithCode(0), "^quads 0, generator advanced\n$");
+}
