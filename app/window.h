@@ -27,6 +27,10 @@ void vortSetVirtualDisplay(int width, int height);
 // The author's windowed preview: the same single mode of this size, with visible windows.
 void vortSetWindowedDisplay(int width, int height);
 
+// The show's window title and depth-buffer bits, the probe's and the final window's alike.
+constexpr const char *VORT_WINDOW_TITLE = "VORT";
+constexpr int VORT_WINDOW_DEPTH_BITS = 16;
+
 // The probe window: switches the display when full screen, sets vortScreenWidth/Height from the
 // mode, makes an ordinary double-buffered GL context current. Null on failure.
 SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int x, int y,

@@ -33,7 +33,6 @@ constexpr unsigned VORT_MUSIC_MODE_ONCE = VORT_STREAM_DEFAULT_FORMAT | VORT_STRE
 static_assert(VORT_MUSIC_MODE_LOOP == 0x28002, "the looping stream's open mode");
 static_assert(VORT_MUSIC_MODE_ONCE == 0x28130, "the stream's open mode without the loop");
 constexpr unsigned VORT_FREEZE_SLEEP_MS = 100;
-constexpr int VORT_MUSIC_RATE = 44100;
 
 void vortMusicInit(float bpm)
 {
@@ -42,7 +41,7 @@ void vortMusicInit(float bpm)
         vortFatal("FMOD: Wrong DLL version!");
     vortSoundSetOutput(VORT_SOUND_OUTPUT_SYSTEM);
     vortSoundSetDriver(VORT_SOUND_DRIVER_DEFAULT);
-    if (!vortSoundInit(VORT_MUSIC_RATE, 32, VORT_SOUND_ACCURATE_LEVELS)) {
+    if (!vortSoundInit(VORT_MIX_RATE, 32, VORT_SOUND_ACCURATE_LEVELS)) {
         int code = vortSoundError();
         vortSoundClose();
         // The code's own text names no sound device; the user also needs the way to run without one.
@@ -86,9 +85,9 @@ double vortMusicLength(const char *path, float bpm)
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<int16_t> pcm;
-    if (data.empty() || !vortDecodeMp3(data.data(), data.size(), VORT_MUSIC_RATE, &pcm))
+    if (data.empty() || !vortDecodeMp3(data.data(), data.size(), VORT_MIX_RATE, &pcm))
         return 0.0;
-    return vortMsToPatterns(pcm.size() / 2.0 / VORT_MUSIC_RATE * 1000.0, bpm);
+    return vortMsToPatterns(pcm.size() / 2.0 / VORT_MIX_RATE * 1000.0, bpm);
 }
 
 void vortMusicPlay(const char *path, float bpm, int loop)

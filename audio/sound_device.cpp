@@ -47,7 +47,7 @@ static bool useVirtualOutput = false;
 static bool initialised = false;
 static int lastError = VORT_SOUND_OK;
 static SDL_AudioDeviceID device = 0;
-static int mixRate = 44100;
+static int mixRate = VORT_MIX_RATE;
 static int deviceFrames = VORT_DEVICE_BUFFER_FRAMES;
 static std::vector<SoundStream *> channels;
 static SpectrumUnit fftUnit;

@@ -42,6 +42,9 @@ typedef int (*VortStreamCallback)(SoundStream *stream, void *data, int length, i
 float vortSoundVersion();
 void vortSoundSetOutput(int output);
 void vortSoundSetDriver(int driver);
+// The rate everything is mixed at, in samples per second.
+constexpr int VORT_MIX_RATE = 44100;
+
 // Opens the output device (none with the virtual output) with `channels` mixing channels.
 // Returns 1, or 0 with the error code set (3 when the device cannot be opened).
 int vortSoundInit(int rate, int channels, unsigned flags);

@@ -42,11 +42,6 @@ float jitter(float f, float g, float t, int i)
     return vortSinTable((f * t + g * (float)i) / TWO_PI);
 }
 
-float clamp01(float x)
-{
-    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-}
-
 // Link i's (y, z) on the track loop: a top run at y 0.5 from z -2 to 2, a half-circle of radius
 // 0.5 at the front, the bottom run back at y -0.5 and a half-circle at the rear. The loop position
 // wraps to 0..1 below zero too, so a negative time keeps every link on its loop.
@@ -174,7 +169,7 @@ void drawGroup(const TankGroup &group, float t, float p, float blastTime, float 
         group.centre(t, i, c);
         for (int axis = 0; axis < 3; axis++)
             h[axis] = group.halfBase[axis] + group.halfScale[axis] * table[group.rBase + 3 * i + axis];
-        float grow = 1.0f + p * clamp01(0.2f * (h[0] + h[1] + h[2]));
+        float grow = 1.0f + p * vortClamp01(0.2f * (h[0] + h[1] + h[2]));
         for (int axis = 0; axis < 3; axis++)
             c[axis] *= grow;
         blast(c, i, blastTime);

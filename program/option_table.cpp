@@ -2,6 +2,7 @@
 #include "program/option_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 // The synopsis wraps before this column; the help starts after the longest option that fits in
 // HELP_COLUMN_MOST characters (a longer one is followed by two spaces).
@@ -43,4 +44,11 @@ std::string vortOptionUsage(const OptionText &text, const char *const *names, co
 std::string vortRefusal(const char *program, const std::string &reason)
 {
     return std::string(program) + ": " + reason + "\nTry '" + program + " --help' for the options.\n";
+}
+
+bool vortParseNumber(const char *text, double *value)
+{
+    char *end = nullptr;
+    *value = strtod(text, &end);
+    return end != text && *end == '\0' && *value < 1e9 && *value > -1e9;
 }

@@ -82,6 +82,10 @@ bool vortApplyOptions(const OptionTable<Record> &table, int argc, char **argv, R
     return true;
 }
 
+// A whole string read as one number within +-1e9 (so finite, and of a size every option's
+// arithmetic takes); false for anything else.
+bool vortParseNumber(const char *text, double *value);
+
 // What a program prints on standard error for a refused command line: "program: reason" and one
 // line pointing at --help, rather than the whole usage, which would bury the reason.
 std::string vortRefusal(const char *program, const std::string &reason);

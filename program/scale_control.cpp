@@ -1,6 +1,7 @@
 // The picture scale's controller: a decision per window of frames, from their typical time.
 #include "program/scale_control.h"
 
+#include "program/option_table.h"
 #include "render/picture_scale.h"
 
 #include <algorithm>
@@ -94,38 +95,30 @@ std::string vortStatsLine(const VortFrameStats &stats)
     return text;
 }
 
-// A whole string read as one finite number.
-static bool parseNumber(const char *text, float *value)
-{
-    char *end = nullptr;
-    *value = strtof(text, &end);
-    return end != text && *end == '\0' && std::isfinite(*value);
-}
-
 bool vortParseScale(const char *name, const char *text, VortScaleRun *run, std::string *error)
 {
-    float scale = 0.0f;
+    double scale = 0.0;
     if (strcmp(text, "auto") == 0) {
         run->automatic = true;
         return true;
     }
-    if (!parseNumber(text, &scale) || scale < VORT_MIN_PICTURE_SCALE || scale > 1.0f) {
+    if (!vortParseNumber(text, &scale) || scale < VORT_MIN_PICTURE_SCALE || scale > 1.0) {
         *error = std::string(name) + " is auto or a number from 0.25 to 1, not " + text;
         return false;
     }
     run->automatic = false;
-    run->fixed = scale;
+    run->fixed = (float)scale;
     return true;
 }
 
 bool vortParseTargetFps(const char *name, const char *text, VortScaleRun *run, std::string *error)
 {
-    float fps = 0.0f;
-    if (!parseNumber(text, &fps) || fps <= 0.0f || fps > 1000.0f) {
+    double fps = 0.0;
+    if (!vortParseNumber(text, &fps) || fps <= 0.0 || fps > 1000.0) {
         *error = std::string(name) + " is a frame rate above 0 and at most 1000, not " + text;
         return false;
     }
-    run->targetMs = 1000.0f / fps;
+    run->targetMs = 1000.0f / (float)fps;
     return true;
 }
 

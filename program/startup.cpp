@@ -48,7 +48,7 @@ void vortOpenDisplay()
     vortSetKeyHandler(vortDeveloperKey);
     // A fatal error restores the display before its box, which the show's window owns.
     vortSetErrorWindow({vortCloseWindow, vortMessageBoxParent});
-    if (!vortOpenWindow(vortFullscreen, 16, "VORT", 0, 0, vortWndProc))
+    if (!vortOpenWindow(vortFullscreen, VORT_WINDOW_DEPTH_BITS, VORT_WINDOW_TITLE, 0, 0, vortWndProc))
         vortFatal("Error occured while creating a window!");
     vortSizeScreenTextures();
     vortCheckScreenSize();

@@ -128,7 +128,7 @@ void vortCheckCaps()
     vortCheckRequiredExtensions(extensions, units);
     vortFetchEntryPoints();
     vortCheckMultisample(extensions, vortCanChooseMultisample());
-    if (!vortReopenWindow(vortFullscreen, 16, vortAntiAlias ? "VORT (FSAA)" : "VORT", 0, 0, vortWndProc,
+    if (!vortReopenWindow(vortFullscreen, VORT_WINDOW_DEPTH_BITS, vortAntiAlias ? "VORT (FSAA)" : VORT_WINDOW_TITLE, 0, 0, vortWndProc,
                           vortAntiAlias))
         vortFatal(vortAntiAlias ? "Multisample init failed!" : "window init failed");
 }

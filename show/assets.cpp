@@ -163,8 +163,8 @@ void loadShowAssets()
     meshGrid = vortMeshGrid(32, 32, 1.0f, 1.0f, 1.0f, 0);
     meshDome = vortMeshHemisphere(32, 16, 0);
     texShadowDepth = vortDepthTexture(512, 512);
-    texVideoMip = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, 0);
-    texVideo = vortBlankTexture(256, 128, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+    texVideoMip = vortBlankTexture(SHOW_CLIP_WIDTH, SHOW_CLIP_HEIGHT, 1.0f, 1.0f, 1.0f, 0);
+    texVideo = vortBlankTexture(SHOW_CLIP_WIDTH, SHOW_CLIP_HEIGHT, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
     for (int i = 0; i < SHOW_CLIP_COUNT; i++)
         videoClips[i] = vortVideoOpen(vortFindFile(CLIPS[i]).c_str(), 0);
 }

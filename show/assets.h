@@ -53,7 +53,10 @@ extern Mesh *meshDome;
 
 // 512 x 512 depth image of the projected shadows.
 extern DepthTexture *texShadowDepth;
-// 256 x 128 video targets; texVideo (no mipmaps) receives the clip on screen.
+// The clips' picture size, and so the video targets'.
+constexpr int SHOW_CLIP_WIDTH = 256;
+constexpr int SHOW_CLIP_HEIGHT = 128;
+// The video targets; texVideo (no mipmaps) receives the clip on screen.
 extern Texture *texVideoMip;
 extern Texture *texVideo;
 extern VideoClip *videoClips[SHOW_CLIP_COUNT];

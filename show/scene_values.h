@@ -4,10 +4,11 @@
 // show/helicopter_values.h.
 #pragma once
 
+#include "particles/fire.h"
 #include "render/view.h"
 
-// The fire system's emitter count; the scenes' emitter arrays have this many entries.
-constexpr int SCENE_EMITTERS = 24;
+// The scenes' emitter arrays have one entry per emitter of the fire system.
+constexpr int SCENE_EMITTERS = VORT_FIRE_EMITTERS;
 
 // The tank scene's fog colour before its fades; the helicopter scene's background.
 extern const float sceneSkyColour[4];

@@ -4,8 +4,9 @@
 #include "show/timeline.h"
 
 #include "render/numeric.h"
-#include "show/cues.h"
 #include "render/render_state.h"
+#include "show/assets.h"
+#include "show/cues.h"
 
 #include <cmath>
 
@@ -150,7 +151,7 @@ int showWallSlide(float t, int i, int j, int n)
     sum += (float)std::abs((int)(3.0f * sinf(1.6f * i)));
     sum += (float)std::abs((int)(5.0f * cosf(1.21f * j)));
     sum += (float)n;
-    return (int)sum % 17;
+    return (int)sum % SHOW_SLIDE_COUNT;
 }
 
 SlideShowMode showSlideShowMode(float ts)
@@ -206,7 +207,7 @@ void showVideoLayer(float t, float cutIn, float pump, ShowDrawList *list)
 
 void showDarkSlide(float t, const float *s, ShowDrawList *list)
 {
-    add(list, sprite(PICTURE_SLIDE, (int)(16.0f * t) % 17, vortEase(s[3] * s[1] - 0.25f), 2.0f, -2.0f, 0.0f,
+    add(list, sprite(PICTURE_SLIDE, (int)(16.0f * t) % SHOW_SLIDE_COUNT, vortEase(s[3] * s[1] - 0.25f), 2.0f, -2.0f, 0.0f,
                      0.2f * sinf(3.0f * s[2]), 0.2f * cosf(2.0f * s[1]), VORT_MULINV));
 }
 
@@ -214,7 +215,7 @@ void showDarkSlide(float t, const float *s, ShowDrawList *list)
 static void addConveyorCard(float ts, float ahead, int bin, float x, float y, const float *s, unsigned flags,
                             ShowDrawList *list)
 {
-    add(list, sprite(PICTURE_SLIDE, (int)(ts + ahead) % 17, s[bin], 0.5f, -0.75f, 1.0f, x, y, flags));
+    add(list, sprite(PICTURE_SLIDE, (int)(ts + ahead) % SHOW_SLIDE_COUNT, s[bin], 0.5f, -0.75f, 1.0f, x, y, flags));
 }
 
 // The left column moves up and the right one down; across, both move right. Each picture crosses
@@ -242,7 +243,7 @@ void showSlideShow(float ts, const float *s, unsigned flags, ShowDrawList *list,
         addConveyors(ts, mode, s, flags, list);
         return;
     }
-    int slide = (int)(16.0f * ts) % 17;
+    int slide = (int)(16.0f * ts) % SHOW_SLIDE_COUNT;
     float x = 0.04f * (s[2] + s[1]);
     float softened = gentle ? SHOW_GENTLE_SLIDE_FLASH : 1.0f;
     add(list, sprite(PICTURE_SLIDE, slide, softened * s[1], 0.625f, -0.9375f, 1.0f, x, 0.0f, flags));

@@ -57,21 +57,13 @@ int samplesPerFrame(double fps)
     return whole >= 1.0 && std::fabs(samples - whole) < 1e-9 ? (int)whole : 0;
 }
 
-// A whole string read as one finite number.
-static bool parseNumber(const char *text, double *value)
-{
-    char *end = nullptr;
-    *value = strtod(text, &end);
-    return end != text && *end == '\0' && *value == *value && *value < 1e9 && *value > -1e9;
-}
-
 static bool parseTimes(const char *text, CaptureOptions *options)
 {
     std::stringstream list(text);
     std::string item;
     while (std::getline(list, item, ',')) {
         double t;
-        if (!parseNumber(item.c_str(), &t) || t < 0.0)
+        if (!vortParseNumber(item.c_str(), &t) || t < 0.0)
             return false;
         options->at.push_back(t);
     }
@@ -81,7 +73,7 @@ static bool parseTimes(const char *text, CaptureOptions *options)
 // The number an option takes; false with "--name needs a number" when the value is not one.
 static bool numberOption(const char *name, const char *value, double *number, std::string *error)
 {
-    if (parseNumber(value, number))
+    if (vortParseNumber(value, number))
         return true;
     *error = std::string(name) + " needs a number, not " + value;
     return false;

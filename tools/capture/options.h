@@ -1,6 +1,7 @@
 // Command-line options of vort-capture, parsed into one plain record.
 #pragma once
 
+#include "audio/sound_device.h"
 #include "program/option_table.h"
 #include "program/scale_control.h"
 
@@ -61,8 +62,8 @@ constexpr double SHEET_FPS = 8.0;
 // The closest spacing of the contact sheet's thumbnails, in patterns: one beat.
 constexpr double SHEET_MIN_EVERY = 1.0 / 16.0;
 
-// The rate every capture's sound is cut at: the music layer mixes at 44100 Hz.
-constexpr int CAPTURE_SAMPLE_RATE = 44100;
+// The rate every capture's sound is cut at: the music layer's.
+constexpr int CAPTURE_SAMPLE_RATE = VORT_MIX_RATE;
 
 // Whether a path names a video: it ends in .mp4 or .mkv, in any case.
 bool isVideoPath(const std::string &path);
