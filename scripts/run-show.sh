@@ -9,24 +9,11 @@ build=${VORT_BUILD_DIR:-$root/build}
 mkdir -p "$build"
 log=$build/build.log
 
-# The build's percentage from its progress lines: one line rewritten on a terminal, a line per tenth
-# otherwise.
-progress() {
-  local tty=0
-  [ -t 1 ] && tty=1
-  awk -v tty=$tty '
-    match($0, /^\[ *[0-9]+%\]/) {
-      p = substr($0, RSTART + 1, RLENGTH - 3) + 0
-      if (tty) printf "\rBuilding: %3d%%", p
-      else if (int(p / 10) > int(shown / 10)) printf "Building: %d%%\n", p
-      shown = p; fflush()
-    }
-    END { if (tty) print "" }'
-}
+. "$root/scripts/build-progress.sh"
 
 "$root/scripts/install-deps.sh" --show
 echo "Building the programs into $build (the whole log in $log)"
-if ! "$root/scripts/build.sh" --show | tee "$log" | progress; then
+if ! "$root/scripts/build.sh" --show | tee "$log" | build_progress Building; then
   echo "The build failed: its errors are above, the whole log is in $log" >&2
   exit 1
 fi

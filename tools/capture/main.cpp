@@ -231,7 +231,8 @@ static std::string scaleSpan(const VortFrameStats &scales)
     return text;
 }
 
-static void printBench(const SectionTimes &times, double end, bool scaled)
+// Each section is named by the part of it the run drew (--from 0 --to 3 draws 0-3 of 0-12).
+static void printBench(const SectionTimes &times, double from, double to, double end, bool scaled)
 {
     long drawn = 0;
     double seconds = 0.0;
@@ -241,7 +242,7 @@ static void printBench(const SectionTimes &times, double end, bool scaled)
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        printf("section %s: %s, %.2f fps%s\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
+        printf("section %s: %s, %.2f fps%s\n", captureSectionPart(s, from, to, end).c_str(), frameCount(times.frames[s]).c_str(),
                times.frames[s] / times.seconds[s], scaled ? scaleSpan(times.scales[s]).c_str() : "");
     }
     printf("fps: %.2f\n", drawn / seconds);
@@ -271,14 +272,24 @@ static bool prepareOutDir(std::string *dir, std::string *error)
 }
 
 // Ends a capture that cannot go on: the message, no half-written video, a non-zero status.
-[[noreturn]] static void failCapture(const std::string &message, int status = 1)
+[[noreturn]] static void endCapture(const std::string &text, int status)
 {
-    // Status 2 is a refused command line, which points at --help.
-    fputs((status == 2 ? vortRefusal("vort-capture", message) : "vort-capture: " + message + "\n").c_str(), stderr);
+    fputs(text.c_str(), stderr);
     abandonVideo(&video);
     vortMusicStop();
     vortCloseWindow();
     exit(status);
+}
+
+[[noreturn]] static void failCapture(const std::string &message, int status = 1)
+{
+    endCapture("vort-capture: " + message + "\n", status);
+}
+
+// A command line refused once the music is known: the reason and the pointer at --help.
+[[noreturn]] static void refuseCapture(const std::string &message)
+{
+    endCapture(vortRefusal("vort-capture", message), 2);
 }
 
 // The music's length in patterns, from the samples the music layer decoded. Without a stream
@@ -302,7 +313,7 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
     for (double t : options.at)
         if (t > end) {
             snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
-            failCapture(text, 2);
+            refuseCapture(text);
         }
     if (options.range && (from >= end || to > end)) {
         // A lone --from is named as it was given.
@@ -311,7 +322,7 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
         if (options.toGiven)
             snprintf(given + n, sizeof given - n, " --to %g", to);
         snprintf(text, sizeof text, "%s is outside the music, which ends at %.3f patterns", given, end);
-        failCapture(text, 2);
+        refuseCapture(text);
     }
 }
 
@@ -378,12 +389,15 @@ static void startSheetCapture(ContactSheet *sheet, const CaptureOptions &options
     failCapture("interrupted; " + what, 128 + interruption);
 }
 
-// The output paths checked and resolved before the engine starts, so a bad one costs no loading;
-// false with the reason.
+// The output paths checked and resolved before the engine starts, so a bad one costs no loading
+// and nothing is drawn for a folder that cannot take the pictures; false with the reason.
 static bool prepareOutputs(CaptureOptions *options, std::string *error)
 {
-    if (!options->outDir.empty())
+    if (!options->outDir.empty()) {
         options->outDir = absolutePath(options->outDir);
+        if (!checkOutFolder(options->outDir, error))
+            return false;
+    }
     if (!options->outVideo.empty()) {
         if (!prepareVideoOutput(options->outVideo, &video, error))
             return false;
@@ -634,7 +648,7 @@ static void reportCapture(const CaptureOptions &options, CapturePlan *plan, Capt
     vortMusicStop();
     vortCloseWindow();
     if (options.bench)
-        printBench(run->sections, plan->end, options.scaleGiven);
+        printBench(run->sections, plan->from, plan->to, plan->end, options.scaleGiven);
     if (options.stats)
         fprintf(stderr, "%s\n%s", vortStatsLine(run->stats).c_str(), estimateCheck(run->progress).c_str());
     if (!run->flashes.path.empty())
@@ -655,8 +669,9 @@ int main(int argc, char **argv)
     }
     VortStopCatch forGood;
     vortCatchStopRequests(&forGood, interrupt);
+    // An output the system cannot make is no fault of the command line: no pointer at --help.
     if (!prepareOutputs(&options, &error)) {
-        fputs(vortRefusal("vort-capture", error).c_str(), stderr);
+        fprintf(stderr, "vort-capture: %s\n", error.c_str());
         return 2;
     }
     startEngine(options);
