@@ -22,7 +22,7 @@ mode=$(xdotool getdisplaygeometry)
 
 # The show's window, found by name; nothing when it is not mapped.
 show_window() {
-  xdotool search --onlyvisible --name '^VORT$' 2>/dev/null | tail -n 1
+  titled_windows '^VORT$' | tail -n 1
 }
 
 tree=$work/tree

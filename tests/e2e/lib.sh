@@ -9,6 +9,15 @@ ensure_display() {
   fi
 }
 
+# The visible windows whose title the pattern $1 matches, but for message boxes: a box is named
+# "VORT" too and, unlike the show's windows and the dialog, has no class.
+titled_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '"' && echo "$id"
+  done
+}
+
 # Prints the id of the visible window titled exactly "VORT" (or as the pattern $2 says) once it has
 # stayed the same for a second (the probe window comes and goes first); fails after about 60
 # seconds, or at once when process $1 has ended.
@@ -16,7 +25,7 @@ wait_for_final_window() {
   local pid=$1 title=${2:-^VORT$} last="" id
   for _ in $(seq 1 120); do
     kill -0 "$pid" 2>/dev/null || return 1
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n 1)
+    id=$(titled_windows "$title" | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then
       echo "$id"
       return 0
