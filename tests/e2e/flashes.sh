@@ -39,6 +39,11 @@ case $counts in
   *rows=128) ;;
   *) echo "FAIL: the strobing stretch: $counts, expected 128 rows"; fail=1 ;;
 esac
+# The summary counts its stretches in words that agree with the number: "1 stretch", "2 stretches".
+stretches=$(grep -c '^  ' "$work/normal.txt")
+case $stretches in 1) word=stretch ;; *) word=stretches ;; esac
+grep -Eq "^flashes: .* in $stretches $word, " "$work/normal.txt" ||
+  { echo "FAIL: the summary does not say it found $stretches $word:"; cat "$work/normal.txt"; fail=1; }
 if ! grep -Eq '^  6\.[2-9][0-9]*-[67]\.[0-9]+ patterns \([0-9.]+-[0-9.]+ s\): flash failure, up to [0-9]+ transitions' \
   "$work/normal.txt" || ! grep -Eq '^flashes: [1-9][0-9]* of 128 frames fail' "$work/normal.txt"; then
   echo "FAIL: the summary does not name the failing stretch:"; cat "$work/normal.txt"; fail=1
