@@ -90,12 +90,22 @@ std::vector<int16_t> musicSamples(int64_t start, int64_t count, int perFrame)
     return cutSamples(pcm, frames, start, count * perFrame);
 }
 
-void failCapture(const std::string &message, int status)
+[[noreturn]] static void endCapture(const std::string &text, int status)
 {
-    fputs((status == 2 ? vortRefusal("vort-capture", message) : "vort-capture: " + message + "\n").c_str(), stderr);
+    fputs(text.c_str(), stderr);
     abandonVideo(&captureVideo);
     abandonParts();
     vortMusicStop();
     vortCloseWindow();
     exit(status);
+}
+
+void failCapture(const std::string &message, int status)
+{
+    endCapture("vort-capture: " + message + "\n", status);
+}
+
+void refuseCapture(const std::string &message)
+{
+    endCapture(vortRefusal("vort-capture", message), 2);
 }

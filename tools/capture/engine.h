@@ -27,6 +27,7 @@ double musicEnd();
 // The samples of `count` frames of sound at perFrame samples each, from sample `start` on.
 std::vector<int16_t> musicSamples(int64_t start, int64_t count, int perFrame);
 
-// Ends a capture that cannot go on: the message, no half-written video, a non-zero status (2: a
-// refused command line, which points at --help).
+// Ends a capture that cannot go on: the message, no half-written video, a non-zero status.
 [[noreturn]] void failCapture(const std::string &message, int status = 1);
+// A command line refused once the music is known: the reason and the pointer at --help, status 2.
+[[noreturn]] void refuseCapture(const std::string &message);

@@ -23,12 +23,15 @@ static void interrupt(int signal)
     captureInterruption = signal;
 }
 
-// The output paths checked and resolved before the engine starts, so a bad one costs no loading;
-// false with the reason.
+// The output paths checked and resolved before the engine starts, so a bad one costs no loading
+// and nothing is drawn for a folder that cannot take the pictures; false with the reason.
 static bool prepareOutputs(CaptureOptions *options, std::string *error)
 {
-    if (!options->outDir.empty())
+    if (!options->outDir.empty()) {
         options->outDir = absolutePath(options->outDir);
+        if (!checkOutFolder(options->outDir, error))
+            return false;
+    }
     // A segment goes into the parts folder and a list of segments goes nowhere: no final file yet.
     if (!options->outVideo.empty() && !options->segmentGiven && !options->listSegments) {
         if (!prepareVideoOutput(options->outVideo, &captureVideo, error))
@@ -86,8 +89,9 @@ int main(int argc, char **argv)
     }
     VortStopCatch forGood;
     vortCatchStopRequests(&forGood, interrupt);
+    // An output the system cannot make is no fault of the command line: no pointer at --help.
     if (!prepareOutputs(&options, &error)) {
-        fputs(vortRefusal("vort-capture", error).c_str(), stderr);
+        fprintf(stderr, "vort-capture: %s\n", error.c_str());
         return 2;
     }
     if (options.join)

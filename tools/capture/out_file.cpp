@@ -1,7 +1,10 @@
 // Resolution of output file paths against the folder vort-capture was started in.
 #include "tools/capture/out_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -44,6 +47,45 @@ bool resolveOutFile(std::string *path, std::string *error)
     }
     *path = pathInFolder(folder, name);
     return true;
+}
+
+// Whether a file can be made in folder; false with the system's reason.
+static bool canWriteIn(const fs::path &folder, std::string *reason)
+{
+    std::string pattern = (folder / ".vort-capture-XXXXXX").u8string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        *reason = strerror(errno);
+        return false;
+    }
+    close(fd);
+    remove(pattern.c_str());
+    return true;
+}
+
+bool checkOutFolder(const std::string &dir, std::string *error)
+{
+    fs::path folder = fs::u8path(dir);
+    if (!folder.has_filename())
+        folder = folder.parent_path();  // "pics/" is the folder pics
+    std::error_code failure;
+    std::string reason;
+    if (fs::is_directory(folder, failure)) {
+        if (canWriteIn(folder, &reason))
+            return true;
+        *error = "cannot write into the folder " + dir + ": " + reason;
+        return false;
+    }
+    fs::path parent = folder.parent_path();
+    if (fs::exists(folder, failure) || !fs::is_directory(parent, failure)) {
+        // Named by what creating it says: "File exists", "Not a directory", "No such file ...".
+        fs::create_directory(folder, failure);
+        reason = failure ? failure.message() : "";
+    }
+    if (reason.empty() && canWriteIn(parent, &reason))
+        return true;
+    *error = "cannot create the folder " + dir + ": " + reason;
+    return false;
 }
 
 bool makeOutFolder(std::string *dir, std::string *reason)

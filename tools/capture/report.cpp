@@ -27,7 +27,7 @@ static std::string scaleSpan(const VortFrameStats &scales)
     return text;
 }
 
-void printBench(const SectionTimes &times, double end, bool scaled)
+void printBench(const SectionTimes &times, double from, double to, double end, bool scaled)
 {
     long drawn = 0;
     double seconds = 0.0;
@@ -37,7 +37,7 @@ void printBench(const SectionTimes &times, double end, bool scaled)
     for (int s = 0; s < SHOW_SECTION_COUNT; s++) {
         if (!times.frames[s])
             continue;
-        printf("section %s: %s, %.2f fps%s\n", captureSectionName(s, end).c_str(), frameCount(times.frames[s]).c_str(),
+        printf("section %s: %s, %.2f fps%s\n", captureSectionPart(s, from, to, end).c_str(), frameCount(times.frames[s]).c_str(),
                times.frames[s] / times.seconds[s], scaled ? scaleSpan(times.scales[s]).c_str() : "");
     }
     printf("fps: %.2f\n", drawn / seconds);

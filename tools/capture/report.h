@@ -22,8 +22,9 @@ struct SectionTimes {
 // Closes the running section's time; section -1 ends the last one.
 void enterSection(SectionTimes *times, int section);
 
-// The benchmark's lines; `scaled` adds each section's span of picture scales.
-void printBench(const SectionTimes &times, double end, bool scaled);
+// The benchmark's lines; `scaled` adds each section's span of picture scales. Each section is named
+// by the part of it the run drew (--from 0 --to 3 draws 0-3 of 0-12).
+void printBench(const SectionTimes &times, double from, double to, double end, bool scaled);
 
 // "vort-capture: estimated 15.6 s after 120 frames in 5.0 s, took 18.7 s\n", for --stats: how near
 // the estimate came; nothing when none was made (a run that writes nothing, or one too short to judge).

@@ -30,7 +30,7 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
     for (double t : options.at)
         if (t > end) {
             snprintf(text, sizeof text, "--at %g is outside the music, which ends at %.3f patterns", t, end);
-            failCapture(text, 2);
+            refuseCapture(text);
         }
     if (options.range && (from >= end || to > end)) {
         // A lone --from is named as it was given.
@@ -39,7 +39,7 @@ static void checkRange(const CaptureOptions &options, double from, double to, do
         if (options.toGiven)
             snprintf(given + n, sizeof given - n, " --to %g", to);
         snprintf(text, sizeof text, "%s is outside the music, which ends at %.3f patterns", given, end);
-        failCapture(text, 2);
+        refuseCapture(text);
     }
 }
 
@@ -371,7 +371,7 @@ void reportCapture(const CaptureOptions &options, CapturePlan *plan, CaptureRun 
     vortMusicStop();
     vortCloseWindow();
     if (options.bench)
-        printBench(run->sections, plan->end, options.scaleGiven);
+        printBench(run->sections, plan->from, plan->to, plan->end, options.scaleGiven);
     if (options.stats)
         fprintf(stderr, "%s\n%s", vortStatsLine(run->stats).c_str(), estimateCheck(run->progress).c_str());
     if (!run->flashes.path.empty())
