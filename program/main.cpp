@@ -31,9 +31,10 @@ int main(int argc, char **argv)
         fputs(vortRefusal("vort", error).c_str(), stderr);
         return 2;
     }
+    vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
+    // Said once the show can run: a run that shows nothing has nothing to warn of.
     vortChooseGentle(options.gentle);
     if (!vortGentle)
         fputs("this show contains flashing lights; --gentle reduces them\n", stderr);
-    vortRequireDisplay(options.windowed ? "the preview window" : "the setup dialog");
     return vortRunShow(options);
 }

@@ -17,6 +17,7 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <clocale>
 #include <cstdio>
@@ -135,6 +136,14 @@ static void keepOnTop(Fl_Window *window)
     XFlush(fl_display);
 }
 
+// FLTK writes the window's WM_NAME as UTF8_STRING alone; X's conventions ask for STRING or
+// COMPOUND_TEXT there (with UTF-8 in _NET_WM_NAME), which tools that search by name read.
+static void nameWindow(Fl_Window *window, const char *caption)
+{
+    Xutf8SetWMProperties(fl_display, fl_xid(window), caption, caption, nullptr, 0, nullptr, nullptr, nullptr);
+    XFlush(fl_display);
+}
+
 static SetupWindow *makeWindow(const VortDialogTemplate *layout)
 {
     VortPixelRect size = vortDialogUnitsToPixels(0, 0, layout->width, layout->height);
@@ -168,12 +177,18 @@ static bool displayReachable()
     return true;
 }
 
+// A display that is named but cannot be opened is named as such: the variable is set already.
 void vortRequireDisplay(const char *what)
 {
     if (displayReachable())
         return;
-    fprintf(stderr, "vort: no display to show %s on (is DISPLAY set?). To render the show without one, use "
-                    "vort-capture.\n", what);
+    const char *named = getenv("DISPLAY");
+    if (named && *named)
+        fprintf(stderr, "vort: cannot open the display %s to show %s on. To render the show without one, use "
+                        "vort-capture.\n", named, what);
+    else
+        fprintf(stderr, "vort: no display to show %s on (is DISPLAY set?). To render the show without one, use "
+                        "vort-capture.\n", what);
     exit(VORT_NO_DISPLAY_STATUS);
 }
 
@@ -198,6 +213,7 @@ int vortRunSetupDialog()
     vortSetupDialogInit(&dialog, vortReadDisplayMode);
     SetupWindow *window = makeWindow(&vortDialogTemplate101);
     window->show();
+    nameWindow(window, vortDialogTemplate101.caption);
     if (vortDialogTemplate101.style & VORT_DIALOG_TOPMOST)
         keepOnTop(window);
     // SDL, started by the display-mode list, turns the stop signals into quit events that only

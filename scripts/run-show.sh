@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the two programs with what they need (no tests, benchmarks or developer tools) and runs the
-# show. With no display, says so and records the whole show headless with vort-capture instead,
-# picture and music, into vort-show.mp4. The build's lines go to a log and its percentage to the
+# show. With no display, says so, draws one picture of the show headless with vort-capture (seconds)
+# into vort-pics/ and then records the whole show, picture and music, into vort-show.mp4. The build's lines go to a log and its percentage to the
 # terminal; its errors and warnings reach the terminal too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,24 +9,11 @@ build=${VORT_BUILD_DIR:-$root/build}
 mkdir -p "$build"
 log=$build/build.log
 
-# The build's percentage from its progress lines: one line rewritten on a terminal, a line per tenth
-# otherwise.
-progress() {
-  local tty=0
-  [ -t 1 ] && tty=1
-  awk -v tty=$tty '
-    match($0, /^\[ *[0-9]+%\]/) {
-      p = substr($0, RSTART + 1, RLENGTH - 3) + 0
-      if (tty) printf "\rBuilding: %3d%%", p
-      else if (int(p / 10) > int(shown / 10)) printf "Building: %d%%\n", p
-      shown = p; fflush()
-    }
-    END { if (tty) print "" }'
-}
+. "$root/scripts/build-progress.sh"
 
 "$root/scripts/install-deps.sh" --show
 echo "Building the programs into $build (the whole log in $log)"
-if ! "$root/scripts/build.sh" --show | tee "$log" | progress; then
+if ! "$root/scripts/build.sh" --show | tee "$log" | build_progress Building; then
   echo "The build failed: its errors are above, the whole log is in $log" >&2
   exit 1
 fi
@@ -34,12 +21,19 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/vort"
 fi
 out=$root/vort-show.mp4
+pics=$root/vort-pics
 cat <<TEXT
-No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show headless with vort-capture,
-1280 x 720 at 60 frames per second with its music, into
+No display (DISPLAY and WAYLAND_DISPLAY are unset): drawing one picture of the show headless with
+vort-capture first (a few seconds), then recording the whole show.
+TEXT
+"$build/vort-capture" --at 13.5 --out "$pics"
+cat <<TEXT
+A first look, the tank in fire and smoke at pattern 13.5: $pics/at_13.5000.png
+Now the whole show, 1280 x 720 at 60 frames per second with its music, into
   $out
 Without a graphics card this takes one to two hours; vort-capture says how long once its
-first frames show the pace. For a shorter run, ask for fewer frames or pixels yourself, e.g.:
+first frames show the pace, and Ctrl-C stops it. For a shorter run, ask for fewer frames or
+pixels yourself, e.g.:
   $build/vort-capture --fps 30 --mode 640x360 --out $out
 TEXT
 "$build/vort-capture" --out "$out"

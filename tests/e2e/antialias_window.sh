@@ -43,6 +43,10 @@ picture_mean() {
   mean=$(window_mean "$id" 0 0 640 360)
   xdotool windowfocus --sync "$id" key Escape
   wait_exit $pid 20
+  if [ "$exit_status" != 0 ]; then
+    echo "FAIL ($name): status $exit_status after Escape, expected 0; vort said:" >&2; cat "$work/$name.log" >&2
+    return 1
+  fi
   echo "$mean"
 }
 

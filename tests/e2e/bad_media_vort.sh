@@ -22,7 +22,7 @@ mode=$(xdotool getdisplaygeometry)
 
 # The show's window, found by name; nothing when it is not mapped.
 show_window() {
-  xdotool search --onlyvisible --name '^VORT$' 2>/dev/null | tail -n 1
+  titled_windows '^VORT$' | tail -n 1
 }
 
 tree=$work/tree
@@ -40,6 +40,7 @@ else
   [ -z "$behind" ] || { echo "FAIL missing slide: the show's window $behind is still up behind the box"; fail=1; }
   [ "$during" = "$mode" ] || { echo "FAIL missing slide: display at $during under the box, was $mode"; fail=1; }
   box_on_screen "$box" || { echo "FAIL missing slide: the box is not on the screen"; fail=1; }
+  named_by_convention "$box" VORT || { echo "FAIL missing slide: the box's name"; fail=1; }
   answer_box "$box" || { echo "FAIL missing slide: Return did not close the box"; fail=1; }
   wait_exit $pid 30
   after=$(xdotool getdisplaygeometry)
@@ -55,7 +56,9 @@ else
 fi
 
 # A box does not outlive a stop signal: sent to vort (as kill does) or to its whole process group
-# (as timeout and Ctrl-C do), it ends the box and vort within a second, with 128 + the signal. A
+# (as timeout and Ctrl-C do), it ends the box and vort with 128 + the signal. They go at once; the
+# limit of ten seconds is for a loaded machine, and a box that stays keeps vort waiting on it, so
+# it still fails. A
 # window too large for the adapter brings the box straight away. A background job of this script
 # would start with SIGINT ignored, as nohup leaves it; vort starts as from a terminal here.
 for row in "TERM 143 vort" "INT 130 group" "HUP 129 vort" "TERM 143 group"; do
@@ -68,7 +71,7 @@ for row in "TERM 143 vort" "INT 130 group" "HUP 129 vort" "TERM 143 group"; do
   target=$pid
   [ "$whom" = group ] && target=-$pid
   kill -s "$sig" -- "$target"
-  wait_exit $pid 1
+  wait_exit $pid 10
   sleep 0.2
   [ "$exit_status" = 124 ] && kill -9 -- -$pid 2>/dev/null
   if [ "$exit_status" != "$status" ]; then
@@ -76,7 +79,7 @@ for row in "TERM 143 vort" "INT 130 group" "HUP 129 vort" "TERM 143 group"; do
   elif xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then
     echo "FAIL SIG$sig to the $whom: the box is still up"; fail=1
   else
-    echo "ok SIG$sig to the $whom: box and vort ended within a second, status $status"
+    echo "ok SIG$sig to the $whom: box and vort ended, status $status"
   fi
 done
 

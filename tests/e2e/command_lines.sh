@@ -57,8 +57,13 @@ run out_folder 0 "2 written to $work/out_folder/pics" capture --at 1,2 --out pic
 files out_folder 2 "./pics/at_*.png"
 
 # --bench measures only: no folder, no file, and the preroll before 12 is no section of its own.
-run bench 0 "section 12-20.5:" capture --bench --from 12 --to 12.05 --mode 64x48
+run bench 0 "section 12-12.05:" capture --bench --from 12 --to 12.05 --mode 64x48
 absent bench "section 0-12"
+absent bench "section 12-20.5"
+# Each section is named by the part of it the run drew.
+run bench_parts 0 "section 11.95-12: " capture --bench --from 11.95 --to 12.05 --mode 64x48 --fps 10
+grep -Eq "^section 12-12.05: [0-9]+ frames?, " "$work/bench_parts.out" ||
+  { echo "FAIL bench_parts: sections not named by what was drawn:"; cat "$work/bench_parts.out"; fail=1; }
 grep -q "^frames: 9$" "$work/bench.out" || { echo "FAIL bench: preroll frames counted"; cat "$work/bench.out"; fail=1; }
 files bench 0 "*"
 run bench_out 2 "--bench measures drawing alone and writes nothing; leave out --out" \
@@ -82,6 +87,21 @@ files out_avi 0 "*"
 touch "$work/plain"
 run no_folder 2 "cannot create the folder $work/plain/pics: Not a directory" \
   capture --at 1 --out "$work/plain/pics" "${small[@]}"
+# A folder that cannot be written is refused with the system's reason before the engine starts
+# (nothing is loaded or drawn, so no word of the data folder even from a tree without one), and a
+# file-system error points at nothing on the command line. Root writes anywhere, so the capture
+# then runs as nobody.
+as_user() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi; }
+mkdir -p "$work/locked/pics" && chmod 755 "$work" "$work/locked" && chmod 555 "$work/locked/pics"
+mkdir "$work/locked/tree" && cp "$build/vort-capture" "$work/locked/tree/"
+for row in "pics:cannot write into the folder $work/locked/pics: Permission denied" \
+           "new:cannot create the folder $work/locked/pics/new: Permission denied"; do
+  name=locked_${row%%:*}
+  out=$work/locked/pics; [ "${row%%:*}" = new ] && out=$work/locked/pics/new
+  run "$name" 2 "vort-capture: ${row#*:}" as_user env -u DISPLAY "$work/locked/tree/vort-capture" --at 13.5 --out "$out" "${small[@]}"
+  absent "$name" "Try 'vort-capture --help'"
+  absent "$name" "data folder"
+done
 
 # An engine error is vort-capture's own, with its name in front.
 mkdir "$work/tree" && cp "$build/vort-capture" "$work/tree/"
@@ -104,6 +124,11 @@ done
 run windowed_nodisplay 1 "vort: no display to show the preview window on (is DISPLAY set?). To render the show without one, use vort-capture." \
   nodisplay_vort --windowed 320x240
 absent windowed_nodisplay "XDG_RUNTIME_DIR"
+absent windowed_nodisplay "flashing lights"
+# A display that is named but cannot be reached is named as such; no display server listens on 7199.
+run unreachable_display 1 "vort: cannot open the display :7199 to show the setup dialog on. To render the show without one, use vort-capture." \
+  env DISPLAY=:7199 "$build/vort"
+absent unreachable_display "flashing lights"
 run loop_nodisplay 1 "use vort-capture" nodisplay_vort --from 12 --loop 12:12.5
 run vort_from 2 "vort: --from 40 is outside the music, which ends at 37.000 patterns" "$build/vort" --from 40
 run vort_loop 2 "vort: --loop 12:50 is outside the music, which ends at 37.000 patterns" \

@@ -33,8 +33,9 @@ for setting in "1024x768 4:3" "1280x720 16:9"; do
   for picture in "$out/reference-$1"/*.png; do
     name=$(basename "$picture")
     read -r mr mg mb sr sg sb <<<"$(difference "$picture" "$out/fast-$1/$name")"
-    for v in $mr $mg $mb; do check "$1 $name mean difference" "v <= 0.5" "$v"; done
-    for v in $sr $sg $sb; do check "$1 $name share beyond 3 levels" "v <= 0.02" "$v"; done
+    # Quoted: a picture missing on either side gives no figures, and an empty figure fails.
+    for v in "$mr" "$mg" "$mb"; do check "$1 $name mean difference" "v <= 0.5" "$v"; done
+    for v in "$sr" "$sg" "$sb"; do check "$1 $name share beyond 3 levels" "v <= 0.02" "$v"; done
   done
 done
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Flashing lights end to end, at 256x144 on the virtual clock: vort-capture --flashes finds the
 # strobing around pattern 6.5 and ends with status 3; with --gentle the same stretch passes at 60,
-# 30 and 5 frames a second; a calm moment is the same bytes with and without --gentle; vort warns
-# on standard error unless it is gentle.
+# 30 and 5 frames a second; a calm moment is the same bytes with and without --gentle; vort without
+# a display says so alone, with no warning of a show it cannot run.
 set -u
 build=$1
 unset DISPLAY WAYLAND_DISPLAY
@@ -39,6 +39,11 @@ case $counts in
   *rows=128) ;;
   *) echo "FAIL: the strobing stretch: $counts, expected 128 rows"; fail=1 ;;
 esac
+# The summary counts its stretches in words that agree with the number: "1 stretch", "2 stretches".
+stretches=$(grep -c '^  ' "$work/normal.txt")
+case $stretches in 1) word=stretch ;; *) word=stretches ;; esac
+grep -Eq "^flashes: .* in $stretches $word, " "$work/normal.txt" ||
+  { echo "FAIL: the summary does not say it found $stretches $word:"; cat "$work/normal.txt"; fail=1; }
 if ! grep -Eq '^  6\.[2-9][0-9]*-[67]\.[0-9]+ patterns \([0-9.]+-[0-9.]+ s\): flash failure, up to [0-9]+ transitions' \
   "$work/normal.txt" || ! grep -Eq '^flashes: [1-9][0-9]* of 128 frames fail' "$work/normal.txt"; then
   echo "FAIL: the summary does not name the failing stretch:"; cat "$work/normal.txt"; fail=1
@@ -68,17 +73,16 @@ for t in ${calm//,/ }; do
   fi
 done
 
-# vort's warning, before anything else it says (here: that there is no display).
-line="this show contains flashing lights; --gentle reduces them"
-"$build/vort" 2> "$work/vort.err" > /dev/null
-if [ "$(head -n 1 "$work/vort.err")" != "$line" ]; then
-  echo "FAIL: vort did not warn first:"; cat "$work/vort.err"; fail=1
-fi
-"$build/vort" --gentle 2> "$work/gentle.err" > /dev/null
-VORT_GENTLE=1 "$build/vort" 2>> "$work/gentle.err" > /dev/null
-if grep -q "flashing lights" "$work/gentle.err"; then
-  echo "FAIL: vort warned though gentle:"; cat "$work/gentle.err"; fail=1
-fi
+# vort warns only when the show can run (setup_dialog.sh sees the warning before the dialog): with
+# no display, plain or gentle, it says that alone and ends with status 1.
+for gentle in "" --gentle VORT_GENTLE=1; do
+  env $([ "$gentle" = VORT_GENTLE=1 ] && echo VORT_GENTLE=1) "$build/vort" $([ "$gentle" = --gentle ] && echo --gentle) \
+    2> "$work/vort.err" > /dev/null
+  status=$?
+  if [ $status != 1 ] || [ "$(cat "$work/vort.err")" != "vort: no display to show the setup dialog on (is DISPLAY set?). To render the show without one, use vort-capture." ]; then
+    echo "FAIL: vort ${gentle:-plain} without a display: status $status, said:"; cat "$work/vort.err"; fail=1
+  fi
+done
 
 [ $fail = 0 ] && echo "ok: the strobing stretch fails as it is and passes gentle at 60, 30 and 5 fps; calm frames are untouched"
 exit $fail

@@ -9,6 +9,15 @@ ensure_display() {
   fi
 }
 
+# The visible windows whose title the pattern $1 matches, but for message boxes: a box is named
+# "VORT" too and, unlike the show's windows and the dialog, has no class.
+titled_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '"' && echo "$id"
+  done
+}
+
 # Prints the id of the visible window titled exactly "VORT" (or as the pattern $2 says) once it has
 # stayed the same for a second (the probe window comes and goes first); fails after about 60
 # seconds, or at once when process $1 has ended.
@@ -16,7 +25,7 @@ wait_for_final_window() {
   local pid=$1 title=${2:-^VORT$} last="" id
   for _ in $(seq 1 120); do
     kill -0 "$pid" 2>/dev/null || return 1
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n 1)
+    id=$(titled_windows "$title" | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then
       echo "$id"
       return 0
@@ -151,8 +160,13 @@ png_stat() {
 }
 
 # Check $1 passes when the awk condition $2 holds for v = $3; otherwise it says so and sets fail.
+# A value that is not a number fails: awk would compare an empty one as a string, so a figure that
+# was never measured would pass `v <= X`.
 check() {
-  if ! awk -v v="$3" "BEGIN { exit !($2) }"; then
+  if ! [[ $3 =~ ^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$ ]]; then
+    echo "FAIL: $1 (not a number: '$3')"
+    fail=1
+  elif ! awk -v v="$3" "BEGIN { exit !($2) }"; then
     echo "FAIL: $1 ($3)"
     fail=1
   fi
@@ -174,9 +188,9 @@ display_has_core_fonts() {
 }
 
 # Prints the id of a message box of vort: a visible top-level window captioned "VORT" without a
-# class (the show's windows and its setup dialog have the class "vort"). SDL writes a box's caption
-# as a UTF-8 string, which xdotool's search by name does not read, so the captions are read one by
-# one. Fails after about $2 seconds, or at once when process $1 has ended.
+# class (the show's windows and its setup dialog have the class "vort"). The captions are read one
+# by one, so a box is found whatever type its name is written in (named_by_convention checks that).
+# Fails after about $2 seconds, or at once when process $1 has ended.
 wait_for_box() {
   local pid=$1 limit=$2 id
   for _ in $(seq 1 $((limit * 4))); do
@@ -221,5 +235,19 @@ answer_box() {
     [ -n "$lines" ] && [ "$(grep -c '' "$2")" -gt "$lines" ] && return 0
     sleep 0.25
   done
+  return 1
+}
+
+# Whether window $1 is named $2 as X's conventions ask: WM_NAME in STRING or COMPOUND_TEXT, which
+# xdotool's search by name finds, and _NET_WM_NAME in UTF-8; says what it found otherwise.
+named_by_convention() {
+  local names
+  names=$(xprop -id "$1" WM_NAME _NET_WM_NAME 2>&1)
+  if grep -qE "^WM_NAME\((STRING|COMPOUND_TEXT)\) = \"$2\"$" <<<"$names" &&
+     grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$2\"" <<<"$names" &&
+     xdotool search --name "^$2\$" 2>/dev/null | grep -qx "$1"; then
+    return 0
+  fi
+  echo "window $1 is named: $names; xdotool search --name finds: $(xdotool search --name "^$2\$" 2>/dev/null | tr '\n' ' ')"
   return 1
 }

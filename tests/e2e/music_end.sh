@@ -28,6 +28,6 @@ wait_exit $pid 120
 elapsed=$(( $(date +%s) - start ))
 cat "$work/stderr" >&2
 echo "vort exited with status $exit_status after $elapsed s"
-# A fatal error also exits with 0: the run must have lasted the 2 s pause plus the 3 s track and
-# reported nothing.
+# Status 0, after the 2 s pause and the 3 s track (a show that ended at once would not have
+# reached the music's end), and nothing reported.
 [ "$exit_status" -eq 0 ] && [ "$elapsed" -ge 4 ] && ! grep -q '^VORT' "$work/stderr"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# vort's setup dialog on a virtual X display: a 324 x 195 window titled "VORT" in the middle of the
-# screen with the logo's own pixels at (2, 2); Escape leaves it open; Exit and closing the window
+# vort's setup dialog on a virtual X display: a 324 x 195 window titled "VORT" (named as X's
+# conventions ask) in the middle of the screen with the logo's own pixels at (2, 2), after the
+# flashing-lights notice (none with --gentle); Escape leaves it open; Exit and closing the window
 # end vort with status 0, silently and without a window of the show. With no display at all, vort
 # says so on standard error, points at vort-capture and fails.
 set -u
@@ -13,9 +14,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
-# Starts vort and waits for its dialog; sets pid and id.
+# Starts vort with options $2... and waits for its dialog; sets pid and id.
 open_dialog() {
-  "$build/vort" 2>"$work/stderr" &
+  "$build/vort" "${@:2}" 2>"$work/stderr" &
   pid=$!
   if ! id=$(wait_for_dialog $pid); then
     echo "FAIL ($1): no setup dialog; vort said:"; cat "$work/stderr"
@@ -38,7 +39,10 @@ expect_silent_exit() {
   [ "$exit_status" = 0 ] && echo "ok ($1): status 0, silent"
 }
 
+notice="this show contains flashing lights; --gentle reduces them"
 if open_dialog look; then
+  [ "$(head -n 1 "$work/stderr")" = "$notice" ] || { echo "FAIL (look): no flashing notice first:"; cat "$work/stderr"; fail=1; }
+  named_by_convention "$id" VORT || { echo "FAIL (look): the dialog's name"; fail=1; }
   size=$(window_size "$id")
   position=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
   centred="$(( (screen_w - 324) / 2 )),$(( (screen_h - 195) / 2 ))"
@@ -65,9 +69,10 @@ else
   fail=1
 fi
 
-if open_dialog close; then
+if open_dialog close --gentle; then
   "$build/vort-xclose" "$id"
   expect_silent_exit close
+  [ -s "$work/stderr" ] && { echo "FAIL (close): a gentle run said:"; cat "$work/stderr"; fail=1; }
 else
   fail=1
 fi

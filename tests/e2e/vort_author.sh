@@ -22,8 +22,9 @@ if [ $status != 2 ] || ! grep -q 'the end must come after the start' "$log"; the
 fi
 # Offscreen, the fatal message has no box to go to and lands on standard error.
 SDL_VIDEODRIVER=offscreen timeout 60 "$build/vort" --windowed 20000x20000 2>"$log"
-if ! grep -q 'The display mode 20000x20000 is too large for your display adapter' "$log"; then
-  echo "FAIL: a 20000x20000 window was not refused; vort said:"; cat "$log"; fail=1
+status=$?
+if [ $status != 1 ] || ! grep -q 'The display mode 20000x20000 is too large for your display adapter' "$log"; then
+  echo "FAIL: a 20000x20000 window was not refused with status 1 (status $status); vort said:"; cat "$log"; fail=1
 fi
 
 "$build/vort" --windowed 800x600 --from 12 --loop 12:12.5 2>"$log" & pid=$!

@@ -49,21 +49,29 @@ void reportFlashFrame(FlashReport *report, const FlashPicture &picture, double p
     addToStretches(report, frame, patterns, seconds);
 }
 
+// "1 stretch", "2 stretches".
+static std::string counted(long n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string flashSummary(const FlashReport &report)
 {
     std::string text;
     char line[200];
     for (const FlashStretch &s : report.stretches) {
-        snprintf(line, sizeof line, "  %.3f-%.3f patterns (%.2f-%.2f s): %s, up to %d transitions in a second\n",
-                 s.fromPatterns, s.toPatterns, s.fromSeconds, s.toSeconds, vortFlashVerdictName(s.worst), s.most);
+        snprintf(line, sizeof line, "  %.3f-%.3f patterns (%.2f-%.2f s): %s, up to %s in a second\n",
+                 s.fromPatterns, s.toPatterns, s.fromSeconds, s.toSeconds, vortFlashVerdictName(s.worst),
+                 counted(s.most, "transition", "transitions").c_str());
         text += line;
     }
     double share = report.frames ? 100.0 * report.failing / report.frames : 0.0;
     snprintf(line, sizeof line,
-             "flashes: %ld of %ld frames fail (%.1f %%, %.1f s) in %zu stretches, %ld more warn; at most %d "
-             "transitions in a second (at %.3f patterns)\n",
-             report.failing, report.frames, share, report.failing * report.frameSeconds, report.stretches.size(),
-             report.warnings, report.most, report.mostAt);
+             "flashes: %ld of %s fail (%.1f %%, %.1f s) in %s, %ld more warn; at most %s in a second (at %.3f "
+             "patterns)\n",
+             report.failing, counted(report.frames, "frame", "frames").c_str(), share,
+             report.failing * report.frameSeconds, counted((long)report.stretches.size(), "stretch", "stretches").c_str(),
+             report.warnings, counted(report.most, "transition", "transitions").c_str(), report.mostAt);
     return text + line;
 }
 

@@ -1,7 +1,10 @@
 // Resolution of output file paths against the folder vort-capture was started in.
 #include "tools/capture/out_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -46,6 +49,45 @@ bool resolveOutFile(std::string *path, std::string *error)
     return true;
 }
 
+// Whether a file can be made in folder; false with the system's reason.
+static bool canWriteIn(const fs::path &folder, std::string *reason)
+{
+    std::string pattern = (folder / ".vort-capture-XXXXXX").u8string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        *reason = strerror(errno);
+        return false;
+    }
+    close(fd);
+    remove(pattern.c_str());
+    return true;
+}
+
+bool checkOutFolder(const std::string &dir, std::string *error)
+{
+    fs::path folder = fs::u8path(dir);
+    if (!folder.has_filename())
+        folder = folder.parent_path();  // "pics/" is the folder pics
+    std::error_code failure;
+    std::string reason;
+    if (fs::is_directory(folder, failure)) {
+        if (canWriteIn(folder, &reason))
+            return true;
+        *error = "cannot write into the folder " + dir + ": " + reason;
+        return false;
+    }
+    fs::path parent = folder.parent_path();
+    if (fs::exists(folder, failure) || !fs::is_directory(parent, failure)) {
+        // Named by what creating it says: "File exists", "Not a directory", "No such file ...".
+        fs::create_directory(folder, failure);
+        reason = failure ? failure.message() : "";
+    }
+    if (reason.empty() && canWriteIn(parent, &reason))
+        return true;
+    *error = "cannot create the folder " + dir + ": " + reason;
+    return false;
+}
+
 bool makeOutFolder(std::string *dir, std::string *reason)
 {
     std::error_code failure;
@@ -73,4 +115,13 @@ bool writeTextFile(const std::string &path, const std::string &text, std::string
     if (!ok)
         *error = "cannot write " + path;
     return ok;
+}
+
+bool copyFile(const std::string &from, const std::string &to, std::string *error)
+{
+    std::error_code failure;
+    fs::copy_file(fs::u8path(from), fs::u8path(to), fs::copy_options::overwrite_existing, failure);
+    if (failure)
+        *error = "cannot write " + to + ": " + failure.message();
+    return !failure;
 }

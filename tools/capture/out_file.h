@@ -17,6 +17,11 @@ bool splitOutPath(const std::string &path, std::string *folder, std::string *nam
 // The path of name inside folder.
 std::string pathInFolder(const std::string &folder, const std::string &name);
 
+// Whether pictures can be written into the folder dir: into it when it exists, otherwise whether
+// it can be made in its parent (by writing a file there and taking it away again, which asks
+// the system itself, permissions, read-only mounts and all). False with the system's reason.
+bool checkOutFolder(const std::string &dir, std::string *error);
+
 // Creates the folder unless it exists and makes *dir its absolute path; false with the system's
 // reason when it cannot.
 bool makeOutFolder(std::string *dir, std::string *reason);
@@ -26,3 +31,6 @@ std::string absolutePath(const std::string &path);
 
 // Writes text to path, whole; false with "cannot write <path>" in error when it cannot.
 bool writeTextFile(const std::string &path, const std::string &text, std::string *error);
+
+// Copies the file from to to, replacing it; false with "cannot write <to>: reason" in error.
+bool copyFile(const std::string &from, const std::string &to, std::string *error);

@@ -4,6 +4,7 @@
 
 #include "show/sections.h"
 
+#include <algorithm>
 #include <cstdio>
 
 int captureSectionOf(double patterns)
@@ -14,10 +15,25 @@ int captureSectionOf(double patterns)
     return s;
 }
 
+// "12-20.5", each end as short as it can be written.
+static std::string spanName(double from, double to)
+{
+    char name[64];
+    snprintf(name, sizeof name, "%g-%g", from, to);
+    return name;
+}
+
+static double sectionEnd(int section, double end)
+{
+    return section + 1 < SHOW_SECTION_COUNT ? showSectionStarts[section + 1] : end;
+}
+
 std::string captureSectionName(int section, double end)
 {
-    double to = section + 1 < SHOW_SECTION_COUNT ? showSectionStarts[section + 1] : end;
-    char name[64];
-    snprintf(name, sizeof name, "%g-%g", showSectionStarts[section], to);
-    return name;
+    return spanName(showSectionStarts[section], sectionEnd(section, end));
+}
+
+std::string captureSectionPart(int section, double from, double to, double end)
+{
+    return spanName(std::max((double)showSectionStarts[section], from), std::min(sectionEnd(section, end), to));
 }

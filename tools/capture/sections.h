@@ -8,3 +8,5 @@
 int captureSectionOf(double patterns);
 // "12-20.5": where the section begins and ends; the last one ends at `end`, the music's end.
 std::string captureSectionName(int section, double end);
+// "0-3" for the first section of a run over 0-3: the part of the section that lies in [from, to].
+std::string captureSectionPart(int section, double from, double to, double end);
