@@ -5,6 +5,7 @@
 #include "particles/particles.h"
 #include "program/startup.h"
 #include "render/caps.h"
+#include "render/numeric.h"
 #include "render/render_state.h"
 #include "tests/particles/draw_recorder.h"
 #include "tests/support/gl_context.h"
@@ -626,12 +627,12 @@ static void firstCallInOnePixel()
     openTestContext(256, 256);
     vortSetDrawingPath(1);
     vortSetCamera(&CAMERA);
-    glViewport(255, 255, 1, 1);
-    const ParticleField field;
+    glViewport(0, 0, 1, 1);
+    // Three small particles to the right of the picture: none covers the pixel.
+    const float positions[9] = {2.0f, 0.0f, 0.0f, 2.5f, 0.5f, 1.0f, 3.0f, -0.5f, -1.0f};
     DrawRecorder recorder;
     vortRandSeed = 0;
-    vortDrawParticles(vortWhiteTexture, field.positions.data(), nullptr, nullptr, field.sizes.data(),
-                      field.colours.data(), field.count, &CAMERA, 1.0f, 1.0f,
+    vortDrawParticles(vortWhiteTexture, positions, nullptr, nullptr, nullptr, nullptr, 3, &CAMERA, 0.05f, 1.0f,
                       VORT_PARTICLE_ROTATE | VORT_PARTICLE_KEEPALL, VORT_ADD | VORT_NOZWRITE);
     fprintf(stderr, "quads %d, generator %s\n", recorder.quadCount(), vortRandSeed ? "advanced" : "untouched");
     exit(0);

@@ -1,6 +1,6 @@
 // The round trip of a program's option table: every row applies with a sample value of its kind,
-// a valued row refuses to go without one, and each option has exactly one line in the usage text
-// and an entry in the manual page.
+// a valued row refuses to go without one, and each option has exactly one line in the usage text,
+// an entry in the manual page and a place in the README's synopsis.
 #pragma once
 
 #include "program/option_table.h"
@@ -82,5 +82,41 @@ void expectOptionTableRoundTrip(const OptionTable<Record> &table, const std::str
         std::string item = std::string("[") + row.name + (row.value ? std::string(" ") + row.value : "") + "]";
         EXPECT_NE(usage.find(item), std::string::npos) << item << " not in the synopsis";
         EXPECT_EQ(manual.count(row.name), 1u) << row.name << " not in " << manualPath;
+    }
+}
+
+// The README's synopsis of program: the indented block that begins "    build/<program> [", up to
+// the first line that is not indented; empty when there is none.
+inline std::string readmeSynopsis(const std::string &readmePath, const std::string &program)
+{
+    std::ifstream in(readmePath);
+    std::string synopsis;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!inside && line.rfind("    build/" + program + " [", 0) == 0)
+            inside = true;
+        else if (inside && line.rfind("    ", 0) != 0)
+            break;
+        if (inside)
+            synopsis += line + "\n";
+    }
+    return synopsis;
+}
+
+// Every option of the table stands in the README's synopsis of program as a whole word.
+template <typename Record>
+void expectReadmeSynopsisLists(const OptionTable<Record> &table, const std::string &readmePath,
+                               const std::string &program)
+{
+    std::string synopsis = readmeSynopsis(readmePath, program);
+    ASSERT_FALSE(synopsis.empty()) << "no synopsis of " << program << " in " << readmePath;
+    for (size_t i = 0; i < table.count; i++) {
+        std::string name = table.rows[i].name;
+        bool found = false;
+        for (size_t at = synopsis.find(name); at != std::string::npos && !found; at = synopsis.find(name, at + 1)) {
+            char after = at + name.size() < synopsis.size() ? synopsis[at + name.size()] : ' ';
+            found = synopsis[at - 1] == '[' && (after == ' ' || after == ']');
+        }
+        EXPECT_TRUE(found) << name << " not in the README's synopsis of " << program;
     }
 }
