@@ -10,12 +10,6 @@
 #include <GL/gl.h>
 #include <cstdlib>
 
-int vortGentle = 0;
-
-void vortChooseGentle(bool asked)
-{
-    vortGentle = asked || getenv("VORT_GENTLE");
-}
 
 // Halving steps of the search for the largest share: the last step is 1/1024 of the change.
 static const int SHARE_STEPS = 10;
@@ -92,8 +86,10 @@ static void drawPicture(const FlashPixels &pixels)
     vortPopState();
 }
 
-// What the limiter has shown: the last output's pixels and small copy, and its analyser.
+// The gentle limiter's record: whether it is on, and what it has shown: the last output's pixels
+// and small copy, and its analyser. Written here only.
 struct Limiter {
+    int gentle;
     FlashAnalyser analyser;
     FlashPixels shown;
     FlashPicture shownPicture;
@@ -101,6 +97,13 @@ struct Limiter {
     FlashPicture framePicture;
 };
 static Limiter limiter;
+
+const int &vortGentle = limiter.gentle;
+
+void vortChooseGentle(bool asked)
+{
+    limiter.gentle = asked || getenv("VORT_GENTLE");
+}
 
 void vortLimitFlashes(double seconds)
 {

@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <vector>
 
-// Nonzero when the show is watched with reduced flashing (--gentle, or VORT_GENTLE set).
-extern int vortGentle;
+// Nonzero when the show is watched with reduced flashing (--gentle, or VORT_GENTLE set): a field
+// of the limiter's record, written only by vortChooseGentle.
+extern const int &vortGentle;
 // Sets vortGentle: on when asked for on the command line or when VORT_GENTLE is set (any value).
 void vortChooseGentle(bool asked);
 

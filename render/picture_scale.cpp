@@ -11,8 +11,6 @@
 #include <cmath>
 #include <vector>
 
-float vortPictureScale = 1.0f;
-
 namespace {
 
 struct ScaledTexture {
@@ -23,18 +21,26 @@ struct ScaledTexture {
 
 // The frame and a glow chain of up to sixteen levels, with room to spare.
 constexpr int MAX_SCALED = 24;
-ScaledTexture scaled[MAX_SCALED];
-int scaledCount = 0;
+
+// The picture scale's record, written only by this module's functions.
+struct PictureScale {
+    float scale;
+    ScaledTexture scaled[MAX_SCALED];
+    int scaledCount;
+};
+PictureScale record = {1.0f, {}, 0};
 
 bool registered(const Texture *texture)
 {
-    for (int i = 0; i < scaledCount; i++)
-        if (scaled[i].texture == texture)
+    for (int i = 0; i < record.scaledCount; i++)
+        if (record.scaled[i].texture == texture)
             return true;
     return false;
 }
 
 } // namespace
+
+const float &vortPictureScale = record.scale;
 
 float vortScaledShare(float share, int size, float scale)
 {
@@ -46,9 +52,9 @@ float vortScaledShare(float share, int size, float scale)
 
 void vortScaleWithPicture(Texture *texture)
 {
-    if (registered(texture) || scaledCount == MAX_SCALED)
+    if (registered(texture) || record.scaledCount == MAX_SCALED)
         return;
-    scaled[scaledCount++] = ScaledTexture{texture, texture->sScale, texture->tScale};
+    record.scaled[record.scaledCount++] = ScaledTexture{texture, texture->sScale, texture->tScale};
     texture->sScale = vortScaledShare(texture->sScale, texture->width, vortPictureScale);
     texture->tScale = vortScaledShare(texture->tScale, texture->height, vortPictureScale);
 }
@@ -81,13 +87,13 @@ static void clearBeyond(const Texture *texture)
 void vortSetPictureScale(float scale)
 {
     float previous = vortPictureScale;
-    vortPictureScale = scale < VORT_MIN_PICTURE_SCALE ? VORT_MIN_PICTURE_SCALE : scale > 1.0f ? 1.0f : scale;
+    record.scale = scale < VORT_MIN_PICTURE_SCALE ? VORT_MIN_PICTURE_SCALE : scale > 1.0f ? 1.0f : scale;
     if (vortPictureScale == previous)
         return;
-    for (int i = 0; i < scaledCount; i++) {
-        Texture *texture = scaled[i].texture;
-        texture->sScale = vortScaledShare(scaled[i].sShare, texture->width, vortPictureScale);
-        texture->tScale = vortScaledShare(scaled[i].tShare, texture->height, vortPictureScale);
+    for (int i = 0; i < record.scaledCount; i++) {
+        Texture *texture = record.scaled[i].texture;
+        texture->sScale = vortScaledShare(record.scaled[i].sShare, texture->width, vortPictureScale);
+        texture->tScale = vortScaledShare(record.scaled[i].tShare, texture->height, vortPictureScale);
         clearBeyond(texture);
     }
 }

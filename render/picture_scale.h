@@ -9,8 +9,9 @@ struct Texture;
 // The smallest scale worth drawing: about a quarter of the window's width.
 constexpr float VORT_MIN_PICTURE_SCALE = 0.25f;
 
-// The current scale, VORT_MIN_PICTURE_SCALE..1; 1 draws at the window's own resolution.
-extern float vortPictureScale;
+// The current scale, VORT_MIN_PICTURE_SCALE..1; 1 draws at the window's own resolution. A field of
+// the module's record, written only by vortSetPictureScale.
+extern const float &vortPictureScale;
 
 // Makes texture's used area follow the picture scale; the area it has now is the one at scale 1.
 void vortScaleWithPicture(Texture *texture);
