@@ -21,7 +21,7 @@ inline const std::map<std::string, std::string> &optionSamples()
     static const std::map<std::string, std::string> samples = {
         {"WxH", "640x360"}, {"R", "16:9"}, {"A", "1"}, {"B", "2"}, {"A:B", "1:2"}, {"DIR", "/tmp"},
         {"N", "30"}, {"P", "0.25"}, {"T[,T...]", "1,2.5"}, {"DIR|FILE.mp4|FILE.mkv", "frames"},
-        {"FILE.csv", "t.csv"}, {"FILE.png", "s.png"}, {"auto|S", "0.5"},
+        {"FILE.csv", "t.csv"}, {"FILE.png", "s.png"}, {"auto|S", "0.5"}, {"I-J", "0-9"},
     };
     return samples;
 }

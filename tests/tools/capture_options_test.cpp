@@ -189,6 +189,11 @@ TEST(CaptureOptions, RefusedForms)
         "--every 0.5", "--sheet", "--sheet a.jpg", "--sheet a.png --at 1", "--sheet a.png --out d",
         "--sheet a.png --bench", "--sheet a.png --every 0.05", "--sheet a.png --every 0", "--sheet a.png --every -1",
         "--timings t.csv", "--timings t.csv --out d", "--bench --timings",
+        // The exact warm-up replaces the preroll; segments and the join belong to a video.
+        "--exact --preroll 1", "--exact --sheet a.png", "--resume --at 1", "--resume --bench",
+        "--segment 0-9", "--segment 5-4", "--segment -1-3", "--segment 3", "--join --out d", "--list-segments 4",
+        "--out a.mp4 --list-segments 0", "--out a.mp4 --list-segments 2.5", "--out a.mp4 --join --segment 0-9",
+        "--out a.mp4 --resume --segment 0-9",
     };
     for (const char *line : bad) {
         CaptureOptions o;

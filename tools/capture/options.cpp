@@ -78,6 +78,14 @@ static bool parseTimes(const char *text, CaptureOptions *options)
     return !options->at.empty();
 }
 
+// "I-J": two whole frame numbers, 0 <= I <= J.
+static bool parseFrameRange(const char *text, long *first, long *last)
+{
+    char tail;
+    return sscanf(text, "%ld-%ld%c", first, last, &tail) == 2 && *first >= 0 && *first <= *last &&
+           *last < 100000000L;
+}
+
 // The number an option takes; false with "--name needs a number" when the value is not one.
 static bool numberOption(const char *name, const char *value, double *number, std::string *error)
 {
@@ -123,8 +131,10 @@ static const OptionRow<CaptureOptions> rows[] = {
      }},
     {"--preroll", "P", "patterns drawn, not written, before each moment or stretch (0.5)",
      [](const char *value, CaptureOptions *o, std::string *error) {
-         return numberOption("--preroll", value, &o->preroll, error);
+         return o->prerollGiven = numberOption("--preroll", value, &o->preroll, error);
      }},
+    {"--exact", nullptr, "every frame as a run of the whole show from 0 draws it (a warm-up from the start)",
+     [](const char *, CaptureOptions *o, std::string *) { return o->exact = true; }},
     {"--draw-preroll", nullptr, "draw the preroll frames in full, as the show does (the same pictures, slower)",
      [](const char *, CaptureOptions *o, std::string *) { return o->drawPreroll = true; }},
     {"--out", "DIR|FILE.mp4|FILE.mkv", "PNG files into DIR (vort-frames); FILE.mp4 or FILE.mkv: a video with the music",
@@ -136,6 +146,24 @@ static const OptionRow<CaptureOptions> rows[] = {
          *error = "--out needs a folder or a file name ending in .mp4 or .mkv";
          (isVideoPath(value) ? o->outVideo : o->outDir) = value;
          return *value != '\0';
+     }},
+    {"--resume", nullptr, "continue an interrupted recording, keeping its whole frames or segments",
+     [](const char *, CaptureOptions *o, std::string *) { return o->resume = o->exact = true; }},
+    {"--segment", "I-J", "with a video --out, draw only its frames I to J into FILE.parts, exactly",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         *error = std::string("--segment needs frame numbers I-J with 0 <= I <= J, not ") + value;
+         return o->segmentGiven = o->exact = parseFrameRange(value, &o->segmentFirst, &o->segmentLast);
+     }},
+    {"--join", nullptr, "with a video --out, write it from the segments in FILE.parts, drawing nothing",
+     [](const char *, CaptureOptions *o, std::string *) { return o->join = true; }},
+    {"--list-segments", "N", "with a video --out, print its frames cut into N segments of even cost",
+     [](const char *value, CaptureOptions *o, std::string *error) {
+         double number;
+         if (!numberOption("--list-segments", value, &number, error))
+             return false;
+         *error = std::string("--list-segments needs a whole number from 1 to 10000, not ") + value;
+         o->listSegments = (int)number;
+         return number == o->listSegments && number >= 1 && number <= 10000;
      }},
     {"--crf", "N", "H.264 quality of a video, 0 (lossless) to 51 (18)",
      [](const char *value, CaptureOptions *o, std::string *error) {
@@ -312,6 +340,26 @@ static bool chooseOutput(CaptureOptions *options, std::string *error)
     return true;
 }
 
+// The exact warm-up replaces the preroll; resuming, segments and the join are kinds of recording.
+static bool checkExact(const CaptureOptions &options, std::string *error)
+{
+    bool video = !options.outVideo.empty();
+    bool parts = options.segmentGiven || options.join || options.listSegments;
+    if (options.exact && options.prerollGiven)
+        *error = "--exact warms up from the start of the show: leave out --preroll (the quick, approximate warm-up)";
+    else if (options.exact && !options.sheetPath.empty())
+        *error = "--sheet runs on its own clock: it excludes --exact, --resume and --segment";
+    else if (options.resume && (!options.at.empty() || options.bench || (options.outDir.empty() && !video)))
+        *error = "--resume continues a recording of a stretch into a folder or a video";
+    else if (parts && !video)
+        *error = "--segment, --join and --list-segments belong to a video recording: add --out FILE.mp4 or FILE.mkv";
+    else if ((int)options.segmentGiven + (int)options.join + (int)(options.listSegments > 0) + (int)options.resume > 1)
+        *error = "--segment, --join, --list-segments and --resume exclude each other";
+    else
+        return true;
+    return false;
+}
+
 bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::string *error)
 {
     if (!vortApplyOptions(captureOptionTable, argc, argv, options, error))
@@ -336,6 +384,8 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
     if (!chooseOutput(options, error))
         return false;
     if (!options->outVideo.empty() && !checkVideoOptions(options, error))
+        return false;
+    if (!checkExact(*options, error))
         return false;
     int shape = vortAspectOfMode(options->width, options->height);
     if (!options->aspectGiven && shape >= 0)

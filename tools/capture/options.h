@@ -26,6 +26,17 @@ struct CaptureOptions {
     double fps = 30.0;           // 60 for a video unless given
     bool fpsGiven = false;
     double preroll = 0.5;
+    bool prerollGiven = false;
+    // --exact: every frame kept is the frame of a run of the whole show from pattern 0 with the same
+    // options, warmed up on that run's frames before it; a stretch keeps that run's frames inside it.
+    bool exact = false;
+    // --resume: keep the frames of an interrupted recording that are whole and draw the rest (exactly).
+    bool resume = false;
+    // --segment I-J: only the stretch's frames I to J (from 0), into the recording's parts folder.
+    bool segmentGiven = false;
+    long segmentFirst = 0, segmentLast = 0;
+    bool join = false;           // --join: the video from the parts folder's segments, drawing nothing
+    int listSegments = 0;        // --list-segments N: print the plan cut into N segments, drawing nothing
     // Draw the preroll frames at full size, as the show does, rather than into one-pixel viewports;
     // the frames written are the same either way.
     bool drawPreroll = false;

@@ -116,3 +116,12 @@ bool writeTextFile(const std::string &path, const std::string &text, std::string
         *error = "cannot write " + path;
     return ok;
 }
+
+bool copyFile(const std::string &from, const std::string &to, std::string *error)
+{
+    std::error_code failure;
+    fs::copy_file(fs::u8path(from), fs::u8path(to), fs::copy_options::overwrite_existing, failure);
+    if (failure)
+        *error = "cannot write " + to + ": " + failure.message();
+    return !failure;
+}

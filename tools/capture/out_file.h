@@ -31,3 +31,6 @@ std::string absolutePath(const std::string &path);
 
 // Writes text to path, whole; false with "cannot write <path>" in error when it cannot.
 bool writeTextFile(const std::string &path, const std::string &text, std::string *error);
+
+// Copies the file from to to, replacing it; false with "cannot write <to>: reason" in error.
+bool copyFile(const std::string &from, const std::string &to, std::string *error);

@@ -29,3 +29,40 @@ bool writePngBottomUp(const char *path, int width, int height, const unsigned ch
     png_destroy_write_struct(&png, &info);
     return fclose(file) == 0 && ok;
 }
+
+// A damaged file is an answer here, not a message.
+static void quietError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+static void quietWarning(png_structp, png_const_charp) {}
+
+// libpng reports a damaged file through a long jump, out of the decoding below.
+static bool decodeWhole(png_structp png, png_infop info, FILE *file, int width, int height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    if ((int)png_get_image_width(png, info) != width || (int)png_get_image_height(png, info) != height)
+        return false;
+    std::vector<unsigned char> row(png_get_rowbytes(png, info));
+    for (int y = 0; y < height; y++)
+        png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool isWholePng(const char *path, int width, int height)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool whole = png && info && decodeWhole(png, info, file, width, height);
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return whole;
+}

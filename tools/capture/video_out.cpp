@@ -80,6 +80,20 @@ bool prepareVideoOutput(const std::string &path, VideoOutput *video, std::string
     return true;
 }
 
+bool prepareSegmentOutput(const std::string &path, VideoOutput *video, std::string *error)
+{
+    *video = VideoOutput();
+    video->finalPath = path;
+    video->matroska = true;
+    video->videoTemp = path + ".XXXXXX";
+    if (!makeTemp(&video->videoTemp)) {
+        video->videoTemp.clear();
+        *error = failure(strerror(errno), path);
+        return false;
+    }
+    return true;
+}
+
 // Windows' C library translates line ends unless told the bytes are raw, and hands descriptors
 // down to child processes unless told not to.
 #ifdef _WIN32
@@ -107,6 +121,15 @@ static std::vector<std::string> ffmpegArguments(const VideoOutput &video, const 
     std::vector<std::string> args = {
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
         "-f", "rawvideo", "-pixel_format", "rgba", "-video_size", size, "-framerate", rate, "-i", "pipe:0",
+    };
+    if (s.lossless) {
+        // Every frame a key frame, so a segment cut short still decodes up to where it stops.
+        args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgra", "-map_metadata", "-1",
+                                 "-fflags", "+bitexact", "-flags:v", "+bitexact", "-f", "matroska",
+                                 "file:" + video.videoTemp});
+        return args;
+    }
+    args.insert(args.end(), {
         "-f", sampleFormat, "-ar", std::to_string(CAPTURE_SAMPLE_RATE), "-ac", "2", "-i", "file:" + video.audioTemp,
         "-map", "0:v:0", "-map", "1:a:0",
         // GL reads rows bottom first.
@@ -115,7 +138,7 @@ static std::vector<std::string> ffmpegArguments(const VideoOutput &video, const 
         "-c:a", "aac", "-b:a", "192k",
         // No dates or tool versions in the file: the same capture gives the same bytes.
         "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
-    };
+    });
     if (video.matroska) {
         args.insert(args.end(), {"-f", "matroska"});
     } else {
@@ -128,7 +151,7 @@ static std::vector<std::string> ffmpegArguments(const VideoOutput &video, const 
 bool startVideo(VideoOutput *video, const VideoSettings &settings, const std::vector<int16_t> &sound,
                 std::string *error)
 {
-    if (!writeFile(video->audioTemp, sound.data(), sound.size() * sizeof(int16_t))) {
+    if (!settings.lossless && !writeFile(video->audioTemp, sound.data(), sound.size() * sizeof(int16_t))) {
         *error = failure(strerror(errno), video->audioTemp);
         return false;
     }

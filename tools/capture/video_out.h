@@ -30,7 +30,12 @@ struct VideoSettings {
     int width, height;
     int samplesPerFrame;  // the frame rate is the sample rate over this
     int crf;
+    // A segment of a recording: the rows as they come, bottom first, in FFV1 without sound.
+    bool lossless = false;
 };
+
+// A segment's output: the video at path under a temporary name beside it until finished, no sound.
+bool prepareSegmentOutput(const std::string &path, VideoOutput *video, std::string *error);
 
 // Writes the sound and starts ffmpeg. False with a message when the sound cannot be written or
 // ffmpeg cannot be started.
