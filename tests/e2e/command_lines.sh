@@ -140,37 +140,30 @@ run vort_loop_start 2 "--loop 38:39 is outside the music" "$build/vort" --loop 3
 # job of a script would otherwise ignore SIGINT), and the signal goes to the whole group.
 set -m
 
-# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal.
-for sig in INT TERM; do
-  "$build/vort" 2>"$work/dialog_$sig.err" &
-  pid=$!
-  if wait_for_dialog "$pid" >/dev/null; then
-    kill -s "$sig" -- "-$pid"
-    wait_exit "$pid" 10
-    want=$((128 + $(kill -l "$sig")))
-    if [ "$exit_status" = "$want" ]; then echo "ok dialog SIG$sig: status $exit_status"
-    else echo "FAIL dialog SIG$sig: status $exit_status, want $want"; cat "$work/dialog_$sig.err"; fail=1; fi
+# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal, and so does the show on
+# SIGTERM, SIGINT (Ctrl-C) and SIGHUP (sent while it loads, it ends once the loading is done), not
+# with the 0 of a closed window. SIGHUP goes to vort alone, as a closing terminal sends it to its
+# session's leader; the others to the whole group.
+for row in "dialog INT group" "dialog TERM group" "show TERM group" "show INT group" "show HUP vort"; do
+  read -r what sig whom <<<"$row"
+  if [ "$what" = dialog ]; then
+    "$build/vort" 2>"$work/${what}_$sig.err" &
+    pid=$!
+    wait_for_dialog "$pid" >/dev/null
   else
-    echo "FAIL dialog SIG$sig: no dialog"; kill -9 "$pid" 2>/dev/null; fail=1
+    "$build/vort" --windowed 320x180 2>"$work/${what}_$sig.err" &
+    pid=$!
+    wait_for_final_window "$pid" >/dev/null
   fi
-done
-
-# The show ends on SIGTERM, SIGINT (Ctrl-C) and SIGHUP with 128 + the signal as well (sent while it
-# loads, it ends once the loading is done), not with the 0 of a closed window; SIGHUP goes to vort
-# alone, as a closing terminal sends it to its session's leader.
-for row in "TERM group" "INT group" "HUP vort"; do
-  read -r sig whom <<<"$row"
-  "$build/vort" --windowed 320x180 2>"$work/show_$sig.err" &
-  pid=$!
-  if wait_for_final_window "$pid" >/dev/null; then
+  if [ $? = 0 ]; then
     target=$pid; [ "$whom" = group ] && target=-$pid
     kill -s "$sig" -- "$target"
     wait_exit "$pid" 120
     want=$((128 + $(kill -l "$sig")))
-    if [ "$exit_status" = "$want" ]; then echo "ok show SIG$sig: status $want"
-    else echo "FAIL show SIG$sig: status $exit_status, want $want"; cat "$work/show_$sig.err"; fail=1; fi
+    if [ "$exit_status" = "$want" ]; then echo "ok $what SIG$sig: status $want"
+    else echo "FAIL $what SIG$sig: status $exit_status, want $want"; cat "$work/${what}_$sig.err"; fail=1; fi
   else
-    echo "FAIL show SIG$sig: no window"; kill -9 "$pid" 2>/dev/null; fail=1
+    echo "FAIL $what SIG$sig: no window"; kill -9 "$pid" 2>/dev/null; fail=1
   fi
 done
 

@@ -124,15 +124,22 @@ window_png() {
   shoot "$1" 0 0 "${size%x*}" "${size#*x}" "$work/shot.ppm" && convert "$work/shot.ppm" "$2"
 }
 
+# Window $1 kept as PNG file $2, said as "NAME: SIZE, mean grey N" ($3 names it); fails unless the
+# mean grey (0-255) is above $4.
+shot_brighter_than() {
+  local mean
+  window_png "$1" "$2" || { failed "no screenshot of $3"; return 1; }
+  mean=$(convert "$2" -colorspace gray -format "%[fx:round(mean*255)]" info:)
+  echo "$3: $(window_size "$1"), mean grey $mean"
+  [ "$mean" -gt "$4" ] || failed "$3 is too dark (mean $mean)"
+}
+
 # The preview window: the show on screen (not black), ended by Escape with status 0. The window is
 # looked up again after the show has run a while: the start's probe window may have come and gone.
 wine "$tree/vort.exe" --windowed 640x360 --from 12 >"$work/vort.out" 2>&1 &
 pid=$!
-if wait_for_final_window $pid >/dev/null && sleep 8 && id=$(wait_for_final_window $pid) &&
-  window_png "$id" "$windows/wine-show.png"; then
-  mean=$(convert "$windows/wine-show.png" -colorspace gray -format "%[fx:round(mean*255)]" info:)
-  echo "vort.exe window: $(window_size "$id"), mean grey $mean"
-  [ "$mean" -gt 8 ] || failed "the show's window is black (mean $mean)"
+if wait_for_final_window $pid >/dev/null && sleep 8 && id=$(wait_for_final_window $pid); then
+  shot_brighter_than "$id" "$windows/wine-show.png" "vort.exe window" 8
   xdotool windowfocus --sync "$id" key Escape
 else
   failed "no window of vort.exe --windowed ($(tail -3 "$work/vort.out"))"
@@ -159,10 +166,7 @@ for _ in $(seq 1 240); do
 done
 if [ -n "$box" ]; then
   sleep 1
-  window_png "$box" "$windows/wine-box.png" || failed "no screenshot of the box"
-  mean=$(convert "$windows/wine-box.png" -colorspace gray -format "%[fx:round(mean*255)]" info:)
-  echo "vort.exe box: $(window_size "$box"), mean grey $mean"
-  [ "$mean" -gt 64 ] || failed "the box is dark (mean $mean)"
+  shot_brighter_than "$box" "$windows/wine-box.png" "vort.exe box" 64
   xdotool windowfocus --sync "$box" key Return
 else
   failed "no box for the missing data\flare.jpg ($(tail -3 "$work/box.out"))"
