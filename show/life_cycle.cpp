@@ -96,12 +96,12 @@ int vortRunShow(const VortOptions &options)
         vortInit();
     vortQuitOnStopSignals();
     vortLoadShow();
+    vortShowStarted += 1;
     // The two seconds after loading measure the show's first moment, unseen, for the scale the
     // show starts at.
     vortFrameScale = options.scale;
     holdMoment = firstMoment(options);
     vortFrameHold(drawHoldFrame, 2000);
-    vortShowStarted += 1;
     startMusic(options);
     if (options.watch)
         watchRunTree();
