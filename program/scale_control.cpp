@@ -91,7 +91,8 @@ std::string vortStatsLine(const VortFrameStats &stats)
     double fps = stats.frames > 0 && seconds > 0.0 ? stats.frames / seconds : 0.0;
     float low = stats.frames > 0 ? stats.minScale : 1.0f, high = stats.frames > 0 ? stats.maxScale : 1.0f;
     char text[120];
-    snprintf(text, sizeof text, "stats: %ld frames, %.1f fps, scale %.2f-%.2f", stats.frames, fps, low, high);
+    snprintf(text, sizeof text, "stats: %ld %s, %.1f fps, scale %.2f-%.2f", stats.frames,
+             stats.frames == 1 ? "frame" : "frames", fps, low, high);
     return text;
 }
 

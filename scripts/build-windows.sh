@@ -4,9 +4,10 @@
 # built from Debian's sources (pinned versions, checked checksums) once into a cache outside the
 # tree, $VORT_WINDOWS_CACHE (default ~/.cache/vort-windows), and again only when a pin changes.
 # The programs link everything statically: the zip holds no DLLs. The media come from the Linux
-# build (scripts/build.sh), whose generators draw them.
+# build (scripts/build.sh), whose generators draw them. The builds' lines go to
+# build-windows/build.log and their percentage to standard error.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${VORT_WINDOWS_CACHE:-$HOME/.cache/vort-windows}
 build=${VORT_WINDOWS_BUILD_DIR:-$root/build-windows}
 linux_build=${VORT_BUILD_DIR:-$root/build}
@@ -15,10 +16,15 @@ host=x86_64-w64-mingw32
 prefix=$cache/prefix
 toolchain=$root/packaging/windows/toolchain.cmake
 export VORT_WINDOWS_PREFIX=$prefix
+build_log=$build/build.log
+. "$root/scripts/build-progress.sh"
 
 # The libraries: Debian source package, version, the SHA-256 of its upstream tarball and the
 # revision of its build_ recipe below (raise it when the recipe changes). A pin changed here
-# rebuilds that library (and everything after it in the list).
+# rebuilds that library (and everything after it in the list). Only the upstream tarball is
+# built, which every Debian revision of one upstream version shares: a revision that has left
+# the archive (superseded by a later +deb12uN) is replaced by the archive's current one when its
+# tarball has the pinned checksum, and the build says so (fetch_source).
 pins=(
   "zlib 1:1.2.13.dfsg-1 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
   "libpng1.6 1.6.39-2+deb12u5 a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
@@ -33,6 +39,13 @@ pins=(
 
 log() { echo "build-windows: $*" >&2; }
 
+# Debian's source archive for bookworm, its updates and its security suite: a revision published
+# through bookworm-security alone is found there.
+source_list() {
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\n'
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: bookworm-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
+}
+
 install_packages() {
   local list=/etc/apt/sources.list.d/vort-bookworm-src.sources
   local wanted=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools nasm wine64 wine
@@ -42,10 +55,9 @@ install_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
   done
   local sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  if [ ! -e "$list" ]; then
-    log "adding the bookworm source archive ($list)"
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      | $sudo tee "$list" >/dev/null
+  if [ "$(cat "$list" 2>/dev/null)" != "$(source_list)" ]; then
+    log "adding the bookworm source archive with its updates and security suites ($list)"
+    source_list | $sudo tee "$list" >/dev/null
     $sudo apt-get update -q
   fi
   if [ ${#missing[@]} -gt 0 ]; then
@@ -55,20 +67,57 @@ install_packages() {
   fi
 }
 
+# The upstream tarball of package at version in folder $3 (as apt-get source names it), when there.
+cached_tarball() {
+  local upstream=${2#*:}; upstream=${upstream%-*}
+  ls "$3/${1}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true
+}
+
+# Fetches the source of package at version into folder $3 and prints its upstream tarball, or
+# nothing when the source archive does not have that version. Only the upstream tarball is used:
+# the Debian packaging files are not needed, so a missing one is not an error.
+fetch_tarball() {
+  (cd "$3" && apt-get source -q --download-only "$1=$2" >/dev/null 2>&1 || true)
+  cached_tarball "$@"
+}
+
+# The newest version of source package $1 in apt's lists of the source archive.
+archive_version() {
+  local newest="" v
+  for v in $(apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p'); do
+    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then newest=$v; fi
+  done
+  echo "$newest"
+}
+
 # Unpacks the upstream tarball of a pinned package into $cache/src/<package>, after checking it.
+# A pinned revision the archive no longer has is replaced by the archive's current one when that
+# has the same upstream tarball (the pinned checksum), which is said and recorded in
+# $cache/downloads/<package>.fetched; otherwise the build stops, saying what the archive has and
+# how to move the pin.
 fetch_source() {
   local package=$1 version=$2 sum=$3 downloads=$cache/downloads
   mkdir -p "$downloads"
-  local upstream=${version#*:}; upstream=${upstream%-*}
-  local tarball
-  tarball=$(ls "$downloads/${package}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true)
+  local tarball current
+  tarball=$(cached_tarball "$package" "$version" "$downloads")
   if [ -z "$tarball" ]; then
     log "fetching the source of $package $version"
-    # Only the upstream tarball is used: the Debian packaging files are not needed, so a missing
-    # one is not an error.
-    (cd "$downloads" && apt-get source -q --download-only "$package=$version" >/dev/null 2>&1 || true)
-    tarball=$(ls "$downloads/${package}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true)
-    [ -n "$tarball" ] || { log "cannot download the source of $package $version"; exit 1; }
+    tarball=$(fetch_tarball "$package" "$version" "$downloads")
+  fi
+  if [ -z "$tarball" ]; then
+    current=$(archive_version "$package")
+    [ -n "$current" ] || { log "cannot download the source of $package $version: the source archive has no $package"; exit 1; }
+    log "$package $version has left the source archive; it has $current now"
+    tarball=$(cached_tarball "$package" "$current" "$downloads")
+    [ -n "$tarball" ] || tarball=$(fetch_tarball "$package" "$current" "$downloads")
+    [ -n "$tarball" ] || { log "cannot download the source of $package $current either"; exit 1; }
+    if ! echo "$sum  $tarball" | sha256sum -c --quiet - >/dev/null 2>&1; then
+      log "$package $current has another upstream tarball than the pinned $version; after checking its changes, pin it in scripts/build-windows.sh as:"
+      log "  \"$package $current $(sha256sum "$tarball" | cut -d' ' -f1)\""
+      exit 1
+    fi
+    log "building $package from $current, whose upstream tarball is the pinned one (sha256 $sum)"
+    echo "$package $version: built from $current, upstream tarball $(basename "$tarball") sha256 $sum" >"$downloads/$package.fetched"
   fi
   echo "$sum  $tarball" | sha256sum -c --quiet - || { log "checksum mismatch: $tarball"; rm -f "$tarball"; exit 1; }
   rm -rf "$cache/src/$package"
@@ -80,9 +129,9 @@ fetch_source() {
 cross_cmake() {
   local src=$1; shift
   cmake -S "$src" -B "$src/_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVORT_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-  cmake --build "$src/_build" -j"$jobs" >/dev/null
-  cmake --install "$src/_build" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >>"$build_log"
+  cmake --build "$src/_build" -j"$jobs" | tee -a "$build_log" | build_progress "build-windows: $(basename "$src")" >&2
+  cmake --install "$src/_build" >>"$build_log"
 }
 
 cross_configure() {
@@ -92,12 +141,12 @@ cross_configure() {
   find "$src" -name config.guess -exec cp /usr/share/misc/config.guess {} \;
   (cd "$src" && CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib \
      CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
-     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" >/dev/null)
+     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" >>"$build_log")
 }
 
 build_zlib() {
   (cd "$1" && CHOST=$host CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib ./configure --static \
-     --prefix="$prefix" >/dev/null && make -j"$jobs" libz.a >/dev/null && make install >/dev/null)
+     --prefix="$prefix" >>"$build_log" && make -j"$jobs" libz.a >>"$build_log" && make install >>"$build_log")
 }
 build_libpng1.6() { cross_cmake "$1" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"; }
 build_libjpeg-turbo() { cross_cmake "$1" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm; }
@@ -118,8 +167,8 @@ own_main() {
 }
 build_mpg123() {
   cross_configure "$1" --enable-modules=no --with-audio=dummy --with-default-audio=dummy
-  make -C "$1" -j"$jobs" >/dev/null
-  make -C "$1" install >/dev/null
+  make -C "$1" -j"$jobs" >>"$build_log"
+  make -C "$1" install >>"$build_log"
 }
 build_libsamplerate() { cross_cmake "$1" -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF -DLIBSAMPLERATE_INSTALL=ON; }
 build_kissfft() {
@@ -135,8 +184,8 @@ build_mpeg2dec() {
   # caller, without saying so) and crashes on Windows: without the detection the C code runs.
   cross_configure "$1" --disable-sdl --without-x --disable-accel-detect ac_cv_c_inline=__inline__
   for dir in libmpeg2 libmpeg2/convert include; do
-    make -C "$1/$dir" -j"$jobs" >/dev/null
-    make -C "$1/$dir" install >/dev/null
+    make -C "$1/$dir" -j"$jobs" >>"$build_log"
+    make -C "$1/$dir" install >>"$build_log"
   done
 }
 
@@ -155,7 +204,7 @@ build_libraries() {
     rm -f "$stamp"
     local src
     src=$(fetch_source "$package" "$version" "$sum")
-    log "building $package $version for Windows"
+    log "building $package $version for Windows (the whole log in $build_log)"
     "build_$package" "$src"
     rm -rf "$src"
     echo "$pin" >"$stamp"
@@ -171,15 +220,15 @@ build_media() {
     cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORT_WERROR=ON >/dev/null
   fi
   log "drawing the media in $linux_build"
-  cmake --build "$linux_build" -j"$jobs" --target vort_media vort_music >/dev/null
+  cmake --build "$linux_build" -j"$jobs" --target vort_media vort_music >>"$build_log"
 }
 
 # The programs, built as the Linux ones are (same optimisation, warnings as errors).
 build_programs() {
-  log "building vort.exe and vort-capture.exe in $build"
+  log "building vort.exe and vort-capture.exe in $build (the whole log in $build_log)"
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVORT_WERROR=ON -DVORT_MEDIA_FROM="$linux_build/data" >/dev/null
-  cmake --build "$build" -j"$jobs" >/dev/null
+    -DVORT_WERROR=ON -DVORT_MEDIA_FROM="$linux_build/data" >>"$build_log"
+  cmake --build "$build" -j"$jobs" | tee -a "$build_log" | build_progress "build-windows: vort.exe and vort-capture.exe" >&2
 }
 
 # vort-windows-x64.zip: one folder holding the two programs (without their debugging sections),
@@ -197,13 +246,20 @@ pack() {
   cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$stage/$name/"
   sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright >"$stage/$name/DejaVuSansMono-licence.txt"
   sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/$name/README.txt"
+  # The counterpart of the desktop entry's "Play with reduced flashing".
+  sed 's/$/\r/' "$root/packaging/windows/VORT (reduced flashing).cmd" >"$stage/$name/VORT (reduced flashing).cmd"
   (cd "$stage" && zip -qr -X "$build/$name.zip" "$name")
   log "packed $build/$name.zip"
 }
 
-install_packages
-build_libraries
-own_main
-build_media
-build_programs
-pack
+# Sourced (by tests/windows/sources.sh), the script only defines its steps.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  mkdir -p "$build"
+  : >"$build_log"
+  install_packages
+  build_libraries
+  own_main
+  build_media
+  build_programs
+  pack
+fi

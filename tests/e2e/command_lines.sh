@@ -140,33 +140,32 @@ run vort_loop_start 2 "--loop 38:39 is outside the music" "$build/vort" --loop 3
 # job of a script would otherwise ignore SIGINT), and the signal goes to the whole group.
 set -m
 
-# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal.
-for sig in INT TERM; do
-  "$build/vort" 2>"$work/dialog_$sig.err" &
-  pid=$!
-  if wait_for_dialog "$pid" >/dev/null; then
-    kill -s "$sig" -- "-$pid"
-    wait_exit "$pid" 10
-    want=$((128 + $(kill -l "$sig")))
-    if [ "$exit_status" = "$want" ]; then echo "ok dialog SIG$sig: status $exit_status"
-    else echo "FAIL dialog SIG$sig: status $exit_status, want $want"; cat "$work/dialog_$sig.err"; fail=1; fi
+# The setup dialog ends on SIGINT and SIGTERM with 128 + the signal, and so does the show on
+# SIGTERM, SIGINT (Ctrl-C) and SIGHUP (sent while it loads, it ends once the loading is done), not
+# with the 0 of a closed window. SIGHUP goes to vort alone, as a closing terminal sends it to its
+# session's leader; the others to the whole group.
+for row in "dialog INT group" "dialog TERM group" "show TERM group" "show INT group" "show HUP vort"; do
+  read -r what sig whom <<<"$row"
+  if [ "$what" = dialog ]; then
+    "$build/vort" 2>"$work/${what}_$sig.err" &
+    pid=$!
+    wait_for_dialog "$pid" >/dev/null
   else
-    echo "FAIL dialog SIG$sig: no dialog"; kill -9 "$pid" 2>/dev/null; fail=1
+    "$build/vort" --windowed 320x180 2>"$work/${what}_$sig.err" &
+    pid=$!
+    wait_for_final_window "$pid" >/dev/null
+  fi
+  if [ $? = 0 ]; then
+    target=$pid; [ "$whom" = group ] && target=-$pid
+    kill -s "$sig" -- "$target"
+    wait_exit "$pid" 120
+    want=$((128 + $(kill -l "$sig")))
+    if [ "$exit_status" = "$want" ]; then echo "ok $what SIG$sig: status $want"
+    else echo "FAIL $what SIG$sig: status $exit_status, want $want"; cat "$work/${what}_$sig.err"; fail=1; fi
+  else
+    echo "FAIL $what SIG$sig: no window"; kill -9 "$pid" 2>/dev/null; fail=1
   fi
 done
-
-# The show ends on SIGTERM with 143 as well (sent while it loads, it ends once the loading is done),
-# not with the 0 of a closed window.
-"$build/vort" --windowed 320x180 2>"$work/show_TERM.err" &
-pid=$!
-if wait_for_final_window "$pid" >/dev/null; then
-  kill -s TERM -- "-$pid"
-  wait_exit "$pid" 120
-  if [ "$exit_status" = 143 ]; then echo "ok show SIGTERM: status 143"
-  else echo "FAIL show SIGTERM: status $exit_status, want 143"; cat "$work/show_TERM.err"; fail=1; fi
-else
-  echo "FAIL show SIGTERM: no window"; kill -9 "$pid" 2>/dev/null; fail=1
-fi
 
 # waits up to 60 s for PATTERN (a shell glob) to match a file, or for process $1 to end
 wait_for_file() {
@@ -179,12 +178,30 @@ wait_for_file() {
   return 1
 }
 
-# PNGs: SIGINT once frames are being written stops at once; every frame it counts is on disk.
+# waits up to 60 s for TEXT to show in file $2, or for process $1 to end
+wait_for_text() {
+  local pid=$1 file=$2 text=$3
+  for _ in $(seq 1 600); do
+    grep -qF -- "$text" "$file" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# PNGs: a run that takes more than a minute says how long once its first frames (at least ten,
+# over five seconds) show the pace, with the options that shorten it; SIGINT then stops at once,
+# and every frame it counts is on disk.
 mkdir "$work/pngs"
 env -u DISPLAY -u WAYLAND_DISPLAY "$build/vort-capture" --from 0 --to 37 "${small[@]}" --out "$work/pngs/out" \
   2>"$work/pngs.err" &
 pid=$!
-if wait_for_file "$pid" "$work/pngs/out/frame_000005.png"; then
+if wait_for_text "$pid" "$work/pngs.err" " frames take about "; then
+  if grep -Eq "^vort-capture: [0-9]+ frames take about [0-9hmin s]+ \(judged by the first ([1-9][0-9]+) and what each part of the show costs to draw\); for a shorter run, a lower --fps, a smaller --mode, a shorter stretch with --from/--to or a shorter --preroll$" "$work/pngs.err"; then
+    echo "ok PNGs estimate: $(grep ' frames take about ' "$work/pngs.err")"
+  else
+    echo "FAIL PNGs estimate:"; cat "$work/pngs.err"; fail=1
+  fi
   kill -INT -- "-$pid"
   wait_exit "$pid" 10
   written=$(find "$work/pngs/out" -name 'frame_*.png' | wc -l)
@@ -195,7 +212,22 @@ if wait_for_file "$pid" "$work/pngs/out/frame_000005.png"; then
     echo "FAIL PNGs SIGINT: status $exit_status, $written files:"; cat "$work/pngs.err"; fail=1
   fi
 else
-  echo "FAIL PNGs SIGINT: no frames written"; cat "$work/pngs.err"; kill -9 "$pid" 2>/dev/null; fail=1
+  echo "FAIL PNGs SIGINT: no estimate of a long run"; cat "$work/pngs.err"; kill -9 "$pid" 2>/dev/null; fail=1
+fi
+
+# A run under a minute says nothing of its length; with --stats it ends with the frame statistics
+# and, once an estimate was made (after five seconds of frames), how near it came.
+run short_stats 0 "stats: " capture --from 12 --to 13 --fps 60 "${small[@]}" --out short --stats
+absent short_stats " frames take about "
+# (How long the frames took decides which; a second either side of the five is left alone.)
+took=$(sed -n 's/.* drawn in \([0-9.]*\) s .*/\1/p' "$work/short_stats.out")
+if [ -z "$took" ]; then
+  echo "FAIL short_stats: no summary:"; cat "$work/short_stats.out"; fail=1
+elif awk -v t="$took" 'BEGIN { exit !(t >= 6) }'; then
+  grep -Eq "^vort-capture: estimated [0-9.]+ s after [0-9]+ frames in [0-9.]+ s, took [0-9.]+ s$" "$work/short_stats.out" ||
+    { echo "FAIL short_stats: no word of the estimate:"; cat "$work/short_stats.out"; fail=1; }
+elif awk -v t="$took" 'BEGIN { exit !(t < 4.5) }'; then
+  absent short_stats "estimated"
 fi
 
 # --bench: SIGINT ends it with 130, saying after how many frames, and prints no figures.

@@ -188,8 +188,9 @@ TEST(ScaleControl, StatsLine)
 {
     VortFrameStats stats;
     EXPECT_EQ(vortStatsLine(stats), "stats: 0 frames, 0.0 fps, scale 1.00-1.00");
-    // 274 frames over exactly 10 seconds.
+    // 274 frames over exactly 10 seconds, the first of them alone.
     vortCountFrame(&stats, 1.0f, 10.0, 10.1);
+    EXPECT_EQ(vortStatsLine(stats), "stats: 1 frame, 10.0 fps, scale 1.00-1.00");
     vortCountFrame(&stats, 0.42f, 10.1, 10.2);
     double each = 9.8 / 272;
     for (int i = 0; i < 272; i++)

@@ -103,7 +103,8 @@ inline std::string readmeSynopsis(const std::string &readmePath, const std::stri
     return synopsis;
 }
 
-// Every option of the table stands in the README's synopsis of program as a whole word.
+// Every option of the table stands in the README's synopsis of program as a whole word, opening a
+// bracket or following a "| " of alternatives.
 template <typename Record>
 void expectReadmeSynopsisLists(const OptionTable<Record> &table, const std::string &readmePath,
                                const std::string &program)
@@ -115,7 +116,8 @@ void expectReadmeSynopsisLists(const OptionTable<Record> &table, const std::stri
         bool found = false;
         for (size_t at = synopsis.find(name); at != std::string::npos && !found; at = synopsis.find(name, at + 1)) {
             char after = at + name.size() < synopsis.size() ? synopsis[at + name.size()] : ' ';
-            found = synopsis[at - 1] == '[' && (after == ' ' || after == ']');
+            bool opens = synopsis[at - 1] == '[' || (at >= 2 && synopsis.compare(at - 2, 2, "| ") == 0);
+            found = opens && (after == ' ' || after == ']');
         }
         EXPECT_TRUE(found) << name << " not in the README's synopsis of " << program;
     }

@@ -48,7 +48,7 @@ protected:
     {
         int status;
         std::string text = runProcess({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-                                       "stream=codec_name,width,height,r_frame_rate,pix_fmt,duration,sample_rate:"
+                                       "stream=codec_name,width,height,r_frame_rate,pix_fmt,duration,sample_rate,start_time:"
                                        "format=format_name",
                                        "-of", "default=nw=1", "file:" + path},
                                       &status);
@@ -70,10 +70,13 @@ TEST_F(CaptureVideo, StreamsHaveTheModeTheRateAndTheRangesLength)
         const char *name;
         const char *fps;
         const char *format;
+        double pictureStart;  // seconds: the AAC encoder's priming, 1024 samples, where the container keeps it
     } cases[] = {
         // The name would mean something else to a shell or to ffmpeg's protocols: it stays a name.
-        {"odd name; $(touch x) a:b.mp4", "30", "mov,mp4,m4a,3gp,3g2,mj2"},
-        {"show.mkv", "25", "matroska,webm"},
+        // MP4 trims the priming, so picture and sound start at 0; Matroska keeps it as the first
+        // 23 ms of sound and starts the picture after it.
+        {"odd name; $(touch x) a:b.mp4", "30", "mov,mp4,m4a,3gp,3g2,mj2", 0.0},
+        {"show.mkv", "25", "matroska,webm", 1024 / 44100.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +92,8 @@ TEST_F(CaptureVideo, StreamsHaveTheModeTheRateAndTheRangesLength)
         EXPECT_EQ(video["format_name"], c.format);
         EXPECT_EQ(audio["codec_name"], "aac");
         EXPECT_EQ(audio["sample_rate"], "44100");
+        EXPECT_NEAR(atof(video["start_time"].c_str()), c.pictureStart, 0.001);
+        EXPECT_EQ(audio["start_time"], "0.000000");
         double range = 0.5 * PATTERN_SAMPLES / 44100.0, frame = 1.0 / atof(c.fps);
         // Matroska keeps the length in the container only.
         if (video["duration"] != "N/A") {
