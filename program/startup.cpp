@@ -57,6 +57,9 @@ void vortOpenDisplay()
     vortCgInit();
 }
 
+// When the frame loop's last present ended; 0 before its first.
+static double lastPresent = 0.0;
+
 int vortFrameTurn(void (*drawFrame)())
 {
     SDL_Event event;
@@ -70,16 +73,39 @@ int vortFrameTurn(void (*drawFrame)())
     vortSetPictureScale(scale);
     double start = vortSeconds();
     drawFrame();
-    // The frame's cost is its drawing until the renderer has finished it, and the present too
-    // unless presenting waits for the display's refresh: a frame that fits may wait there.
-    if (vortFrameScale.automatic)
+    // When presenting waits for the display's refresh, a frame that fits may wait there: its cost
+    // is its drawing until the renderer has finished it. Otherwise presenting takes the finished
+    // picture, so the time from the last frame's present to this one's is the whole cost of a
+    // turn, without draining the renderer in between: the next frame's work can start while the
+    // last one's pixels are still being filled.
+    bool waits = vortSwapWaits();
+    if (vortFrameScale.automatic && waits)
         glFinish();
     double drawn = vortSeconds();
     vortSwap();
     double end = vortSeconds();
-    vortScaleRunFrame(&vortFrameScale, (float)(((vortSwapWaits() ? drawn : end) - start) * 1000.0));
+    double since = lastPresent > 0.0 ? lastPresent : start;
+    lastPresent = end;
+    vortScaleRunFrame(&vortFrameScale, (float)((waits ? drawn - start : end - since) * 1000.0));
     vortCountFrame(&vortFrameStats, vortPictureScale, start, end);
     return 1;
+}
+
+void vortFrameHold(void (*drawFrame)(), unsigned holdMs)
+{
+    double start = vortSeconds();
+    bool decided = false;
+    while (vortFrameScale.automatic && vortQuit == 0 && !(decided && vortSeconds() - start >= holdMs / 1000.0)) {
+        vortSetPictureScale(vortScaleRunScale(vortFrameScale));
+        double begun = vortSeconds();
+        drawFrame();
+        glFinish();
+        vortScaleRunFrame(&vortFrameScale, (float)((vortSeconds() - begun) * 1000.0));
+        decided = decided || vortFrameScale.count == 0;
+    }
+    double leftMs = holdMs - (vortSeconds() - start) * 1000.0;
+    if (leftMs > 0.0)
+        vortSleep((unsigned)leftMs);
 }
 
 void vortFrameLoop(void (*drawFrame)())

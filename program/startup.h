@@ -29,6 +29,13 @@ void vortOpenDisplay();
 extern VortScaleRun vortFrameScale;
 extern VortFrameStats vortFrameStats;
 
+// The hold of holdMs between loading and the first frame. Under the automatic scale it draws
+// frames with drawFrame into the back buffer and never presents them (the viewer goes on seeing
+// the picture the loading left), counting their cost towards vortFrameScale, so the first frame
+// shown is already at the scale the machine needs. It goes on past holdMs until the controller
+// has decided once, which a machine that draws fewer than VORT_SCALE_MIN_WINDOW frames in the hold
+// needs. With a fixed scale it only waits.
+void vortFrameHold(void (*drawFrame)(), unsigned holdMs);
 // Turns until vortQuit is nonzero.
 void vortFrameLoop(void (*drawFrame)());
 

@@ -149,7 +149,11 @@ void drawScreenPasses(Texture *target, float t, float stretch)
 
 void drawShowFrame()
 {
-    float t = vortMusicTime();
+    drawShowFrameAt(vortMusicTime());
+}
+
+void drawShowFrameAt(float t)
+{
     showTimeStep = t - showPrevTime;
     showPrevTime = t;
     vortSpectrumUpdate();

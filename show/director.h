@@ -13,8 +13,10 @@ extern float flashLevel;
 
 struct Texture;
 
-// One whole frame into the back buffer; the caller presents it.
+// One whole frame into the back buffer at the music's position; the caller presents it.
 void drawShowFrame();
+// The same at music position t, in patterns.
+void drawShowFrameAt(float t);
 
 // The post-processing of the frame copied into target, each over the current picture: the copy
 // drawn back through the sharpen program and stretched by stretch; blue, green and red copies

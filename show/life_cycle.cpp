@@ -71,6 +71,23 @@ static void startMusic(const VortOptions &options)
         vortMusicSeek((float)options.from);
 }
 
+// The position the music starts at: --from's, or the start, brought into the author's loop as the
+// clock brings it.
+static float firstMoment(const VortOptions &options)
+{
+    float moment = options.fromGiven ? (float)options.from : 0.0f;
+    if (options.loop && (moment < options.loopStart || moment >= options.loopEnd))
+        moment = (float)options.loopStart;
+    return moment;
+}
+
+static float holdMoment = 0.0f;
+
+static void drawHoldFrame()
+{
+    drawShowFrameAt(holdMoment);
+}
+
 int vortRunShow(const VortOptions &options)
 {
     if (options.windowed)
@@ -79,13 +96,16 @@ int vortRunShow(const VortOptions &options)
         vortInit();
     vortQuitOnStopSignals();
     vortLoadShow();
-    vortSleep(2000);
     vortShowStarted += 1;
+    // The two seconds after loading measure the show's first moment, unseen, for the scale the
+    // show starts at.
+    vortFrameScale = options.scale;
+    holdMoment = firstMoment(options);
+    vortFrameHold(drawHoldFrame, 2000);
     startMusic(options);
     if (options.watch)
         watchRunTree();
     vortHudOn = options.hud;
-    vortFrameScale = options.scale;
     vortFrameLoop(vortDrawAuthorFrame);
     if (options.stats)
         fprintf(stderr, "%s\n", vortStatsLine(vortFrameStats).c_str());

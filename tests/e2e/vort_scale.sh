@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vort's automatic picture scale, end to end in a window under the X server: with a target frame
-# rate no machine reaches (set by VORT_TARGET_FPS) it goes down to the floor of 0.25 within its
-# first frames; with a target of 1 frame a second (--target-fps, over the variable) it stays at 1.
+# rate no machine reaches (set by VORT_TARGET_FPS) the show starts at the floor of 0.25, the hold
+# after loading having measured it, so not one frame shown is at full size; with a target of 1 frame a second (--target-fps, over the variable) it stays at 1.
 # VORT_SCALE fixes the scale, and --scale overrides it. --stats reports each on standard error
 # when SIGTERM ends the show (with status 128 + 15), in the form scripts read.
 set -u
@@ -31,10 +31,10 @@ stats_at() {
   line=$(grep '^stats: ' "$log")
 }
 
-stats_at 20 VORT_TARGET_FPS=1000
+stats_at 8 VORT_TARGET_FPS=1000
 echo "VORT_TARGET_FPS=1000: $line"
-[[ "$line" =~ ^stats:\ ([0-9]+)\ frames,\ [0-9.]+\ fps,\ scale\ 0\.25-1\.00$ ]] && (( BASH_REMATCH[1] > 10 )) ||
-  { echo "FAIL: an unreachable target should reach the floor: '$line'"; fail=1; }
+[[ "$line" =~ ^stats:\ ([0-9]+)\ frames,\ [0-9.]+\ fps,\ scale\ 0\.25-0\.25$ ]] && (( BASH_REMATCH[1] > 10 )) ||
+  { echo "FAIL: an unreachable target should start the show at the floor: '$line'"; fail=1; }
 
 stats_at 8 VORT_TARGET_FPS=1000 --target-fps 1
 echo "VORT_TARGET_FPS=1000 --target-fps 1: $line"

@@ -87,3 +87,42 @@ TEST(FrameLoop, EscapeFromTheQueueReachesTheDeveloperKeys)
     EXPECT_EQ(vortQuit, before + 1);
     vortQuit = 0;
 }
+
+// A frame that keeps the machine busy for 2 ms, a cost a target of 1000 frames a second cannot
+// afford and one of 1 frame a second can.
+static void slowFrame()
+{
+    framesDrawn++;
+    SDL_Delay(2);
+}
+
+// The hold after loading: under the automatic scale it draws unseen frames until the controller
+// has decided once (here a whole window, the hold itself being 0 ms), and starts the show at the
+// step that decision chose; a fixed scale draws nothing.
+TEST(FrameHold, MeasuresTheFirstMomentForTheStartingScale)
+{
+    struct Case {
+        const char *name;
+        bool automatic;
+        float targetMs;
+        int frames;
+        bool belowFull;
+    } cases[] = {
+        {"unreachable target", true, 1.0f, VORT_SCALE_WINDOW, true},
+        {"easy target", true, 1000.0f, VORT_SCALE_WINDOW, false},
+        {"fixed scale", false, 1.0f, 0, false},
+    };
+    openTestContext(64, 48);
+    vortFrameStats = VortFrameStats{};
+    for (const Case &c : cases) {
+        vortFrameScale = VortScaleRun{};
+        vortFrameScale.automatic = c.automatic;
+        vortFrameScale.targetMs = c.targetMs;
+        framesDrawn = 0;
+        vortFrameHold(slowFrame, 0);
+        EXPECT_EQ(framesDrawn, c.frames) << c.name;
+        EXPECT_EQ(vortScaleRunScale(vortFrameScale) < 1.0f, c.belowFull) << c.name;
+        EXPECT_EQ(vortFrameStats.frames, 0) << c.name << ": the hold's frames are not the show's";
+    }
+    vortFrameScale = VortScaleRun{};
+}
