@@ -81,13 +81,28 @@ fetch_tarball() {
   cached_tarball "$@"
 }
 
-# The newest version of source package $1 in apt's lists of the source archive.
-archive_version() {
-  local newest="" v
-  for v in $(apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p'); do
-    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then newest=$v; fi
+# The versions of source package $1 in apt's lists of the source archive, newest first.
+archive_versions() {
+  local sorted=() v i
+  for v in $(apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u); do
+    i=0
+    while [ $i -lt ${#sorted[@]} ] && dpkg --compare-versions "${sorted[i]}" gt "$v"; do i=$((i + 1)); done
+    sorted=("${sorted[@]:0:i}" "$v" "${sorted[@]:i}")
   done
-  echo "$newest"
+  [ ${#sorted[@]} -eq 0 ] || printf '%s\n' "${sorted[@]}"
+}
+
+# The upstream tarball of the newest revision of package $1 that the archive can give (a suite's
+# lists may name a revision its pool does not serve), into folder $2; prints the revision and the
+# tarball on one line, or nothing.
+archive_tarball() {
+  local v tarball
+  for v in $(archive_versions "$1"); do
+    tarball=$(cached_tarball "$1" "$v" "$2")
+    [ -n "$tarball" ] || tarball=$(fetch_tarball "$1" "$v" "$2")
+    if [ -n "$tarball" ]; then echo "$v $tarball"; return; fi
+    log "the source archive lists $1 $v but cannot give it"
+  done
 }
 
 # Unpacks the upstream tarball of a pinned package into $cache/src/<package>, after checking it.
@@ -105,12 +120,9 @@ fetch_source() {
     tarball=$(fetch_tarball "$package" "$version" "$downloads")
   fi
   if [ -z "$tarball" ]; then
-    current=$(archive_version "$package")
-    [ -n "$current" ] || { log "cannot download the source of $package $version: the source archive has no $package"; exit 1; }
+    read -r current tarball < <(archive_tarball "$package" "$downloads") || true
+    [ -n "$tarball" ] || { log "cannot download the source of $package $version: the source archive gives no $package"; exit 1; }
     log "$package $version has left the source archive; it has $current now"
-    tarball=$(cached_tarball "$package" "$current" "$downloads")
-    [ -n "$tarball" ] || tarball=$(fetch_tarball "$package" "$current" "$downloads")
-    [ -n "$tarball" ] || { log "cannot download the source of $package $current either"; exit 1; }
     if ! echo "$sum  $tarball" | sha256sum -c --quiet - >/dev/null 2>&1; then
       log "$package $current has another upstream tarball than the pinned $version; after checking its changes, pin it in scripts/build-windows.sh as:"
       log "  \"$package $current $(sha256sum "$tarball" | cut -d' ' -f1)\""

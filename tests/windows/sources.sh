@@ -17,9 +17,11 @@ fail=0
 set +e
 pin=$(printf '%s\n' "${pins[@]}" | grep '^zlib ')
 read -r package version sum _ <<<"$pin"
-current=$(archive_version zlib)
+# The revision the archive gives now: the newest its pool serves (lists can name more).
+mkdir -p "$work/probe"
+read -r current _ < <(archive_tarball zlib "$work/probe" 2>/dev/null) || true
 if [ -z "$current" ]; then
-  echo "FAIL: apt knows no source of zlib: the source lists of scripts/build-windows.sh are missing"
+  echo "FAIL: the source archive gives no zlib: the source lists of scripts/build-windows.sh are missing"
   exit 1
 fi
 gone="$version+deb12u99"
