@@ -140,6 +140,9 @@ run_slurm() {
     [ "$done" != "$last" ] && progress "$done" "$start" && last=$done
     sleep 2
   done
+  # The last segments and the join may all end between two looks: the final count is said anyway.
+  done=$(finished)
+  [ "$done" != "$last" ] && progress "$done" "$start"
   if grep -q "joined into" "$parts/join.log" 2>/dev/null; then
     local retried
     retried=$(cat "$parts"/task-*.log 2>/dev/null | grep -c "attempt .* failed")
