@@ -167,7 +167,6 @@ void drawShowFrameAt(float t)
     ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0);
     flashLevel = frame.flash;
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
-    slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
 
     showScenes[frame.scene].draw(frame.sceneTime, t, 0, 0, 0, target);
     drawRecords(frame.underGrain);

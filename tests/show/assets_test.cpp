@@ -71,9 +71,8 @@ TEST(ShowAssets, EverySlotIsFilledInOrderWithFortySixLoadingSteps)
         EXPECT_NE(mesh, nullptr);
     for (VideoClip *clip : videoClips)
         EXPECT_NE(clip, nullptr);
-    // The last slide is the same picture as the one before it, in a texture of its own.
-    EXPECT_NE(slideTex[16]->name, slideTex[15]->name);
-    EXPECT_EQ(level0(slideTex[16]), level0(slideTex[15]));
+    // The last slide is the live video from loading on; the others are pictures of their own.
+    EXPECT_EQ(slideTex[16], texVideo);
     EXPECT_NE(level0(slideTex[14]), level0(slideTex[15]));
 }
 
