@@ -99,8 +99,8 @@ std::string vortStageTable(const std::vector<VortStageFrame> &frames)
         snprintf(line, sizeof line, "%-10s %9.3f %9.3f %6.1f%%\n", vortStageNames[s], mean, p90, share);
         table += line;
     }
-    snprintf(line, sizeof line, "%-10s %9.3f %9.3f %6.1f%%\n%zu frames, %.1f fps\n", "frame", frameMean, frameP90,
-             100.0, frames.size(), frameMean > 0.0 ? 1000.0 / frameMean : 0.0);
+    snprintf(line, sizeof line, "%-10s %9.3f %9.3f %6.1f%%\n%ld frames, %.1f fps\n", "frame", frameMean, frameP90,
+             100.0, (long)frames.size(), frameMean > 0.0 ? 1000.0 / frameMean : 0.0);
     return table + line;
 }
 
@@ -116,7 +116,7 @@ bool vortWriteStageFrames(const std::string &path, const std::vector<VortStageFr
         fprintf(file, ",%s", name);
     fputc('\n', file);
     for (size_t n = 0; n < frames.size(); n++) {
-        fprintf(file, "%zu,%.3f,%.3f", n, frames[n].scale, frameMs(frames[n]));
+        fprintf(file, "%ld,%.3f,%.3f", (long)n, frames[n].scale, frameMs(frames[n]));
         for (double ms : frames[n].ms)
             fprintf(file, ",%.3f", ms);
         fputc('\n', file);
