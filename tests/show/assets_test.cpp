@@ -44,8 +44,9 @@ TEST(ShowAssets, EverySlotIsFilledInOrderWithFortySixLoadingSteps)
     EXPECT_GT(progDepth, progSharpen);
     std::vector<const Texture *> images = {texScreen, &glowChain->levels[0], particleSheet->texture, texSky, texFlare,
                                            texLogo, texTitle, texCredits, texQuote, texVignette, texBlueTile};
-    for (Texture *slide : slideTex)
-        images.push_back(slide);
+    // The last slide holds the video target, made after the pictures.
+    for (int k = 0; k < SHOW_SLIDE_COUNT - 1; k++)
+        images.push_back(slideTex[k]);
     images.push_back(texNoise);
     for (size_t k = 1; k < images.size(); k++)
         EXPECT_GT(images[k]->name, images[k - 1]->name) << "image " << k;
