@@ -6,13 +6,9 @@
 # helicopters' burning sky of 28.3 held in a short loop: a picture that reaches the window only
 # through the frame target and the screen passes (the opening's flag at 1 is drawn over them).
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy MESA_DEBUG=1
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_on_display "$@"
+export MESA_DEBUG=1
 
 # Mean of the three channels of the rectangle $2 $3 $4 $5 (x y width height) of window $1.
 window_mean() {

@@ -5,14 +5,9 @@
 # usage; the preview started with a glsl/ folder of the author's reloads an edit saved there and
 # names that copy. Usage: author_folders.sh <build dir>
 set -u
-build=$(cd "$1" && pwd)
 source_glsl=$(cd "$(dirname "$0")/../../glsl" && pwd)
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_on_display "$@"
 cd "$work"
 
 # Slide 0 (oprod.jpg) leads the conveyor's cards at pattern 17: the card in the top-left quarter.

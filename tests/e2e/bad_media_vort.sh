@@ -7,18 +7,13 @@
 # glsl/ the show starts, a box over its window reports each missing file (each text once), and
 # after each Return the show carries on, until Escape. (message_fallback.sh covers a display without fonts.)
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
+start_on_display "$@"
 if ! display_has_core_fonts; then
   echo "skipped: this display has no X core fonts, so no message box can be shown (message_fallback.sh covers it)"
   exit 77
 fi
-export SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-mode=$(xdotool getdisplaygeometry)
+mode="$screen_w $screen_h"
 
 # The show's window, found by name; nothing when it is not mapped.
 show_window() {

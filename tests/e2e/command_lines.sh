@@ -5,12 +5,8 @@
 # Then the signals, sent for real: SIGINT and SIGTERM in the setup dialog, SIGINT while PNGs are
 # written, under --bench and (to the whole process group, as a terminal's Ctrl-C) during a video.
 set -u
-build=$1
 source "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+start_on_display "$@"
 small=(--mode 64x48 --preroll 0)
 
 # run NAME STATUS TEXT PROGRAM ARGS...: runs PROGRAM (with no display for vort-capture) in a fresh

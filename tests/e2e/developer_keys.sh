@@ -5,14 +5,8 @@
 # position, each Page Down while frozen moves it one fine step (1/256 pattern) forward, Page Up one
 # back, and Pause again goes back to live. Usage: developer_keys.sh <build dir>
 set -u
-build=$(cd "$1" && pwd)
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+start_on_display "$@"
 
 # Starts vort with the dialog's first choices and waits for its music: the loading ends, then the
 # 2-second pause passes. Sets pid and id.

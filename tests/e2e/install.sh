@@ -5,13 +5,8 @@
 # draws the very picture of the build tree's; a copy with no tree anywhere names the places it
 # looked in; the installed vort does not watch its tree and says so.
 set -u
-build=$(cd "$1" && pwd)
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_on_display "$@"
 prefix=/opt/vort-test
 root=$work/stage$prefix
 

@@ -1,4 +1,5 @@
-# Shared steps of the end-to-end scripts: an X server when there is none, and finding vort's window.
+# Shared steps of the end-to-end scripts: the start of a script on a display (an X server when there
+# is none), and finding vort's window.
 
 # Re-runs the calling script under its own virtual X server when no display is present. The server
 # is not reset when its last client leaves: a program started right after another one ended would
@@ -7,6 +8,21 @@ ensure_display() {
   if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
   fi
+}
+
+# The start of a script that drives the programs on a display, called as `start_on_display "$@"`
+# with the script's own arguments: the script re-run under its own X server when there is none
+# (ensure_display), the build folder $1 as an absolute path in build, SDL's dummy sound device,
+# fail=0, a fresh folder in work removed when the script exits, and the screen's size in screen_w
+# and screen_h.
+start_on_display() {
+  ensure_display "$@"
+  build=$(cd "$1" && pwd)
+  export SDL_AUDIODRIVER=dummy
+  fail=0
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 }
 
 # The visible windows whose title the pattern $1 matches, but for message boxes: a box is named

@@ -4,16 +4,12 @@
 # with nothing left waiting. Runs under a virtual X server of its own whose only fonts are the
 # server's built-in ones, whatever display the caller has.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
 if [ "${VORT_FONTLESS_DISPLAY:-}" != 1 ]; then
   VORT_FONTLESS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -fp built-ins -noreset" bash "$0" "$@"
 fi
-export SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-mode=$(xdotool getdisplaygeometry)
+start_on_display "$@"
+mode="$screen_w $screen_h"
 
 make_tree "$work/tree"
 rm "$work/tree/data/oprod.jpg"

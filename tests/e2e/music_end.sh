@@ -3,11 +3,8 @@
 # data/Bass2.mp3 of a few seconds, run full screen (Run in the setup dialog with its first
 # choices) on a virtual X display with the dummy sound device. Usage: music_end.sh <build dir>
 set -uo pipefail
-build=$(cd "$1" && pwd)
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_on_display "$@"
 
 cp "$build/vort" "$work/vort"
 mkdir -p "$work/data"
@@ -19,7 +16,6 @@ for entry in "$build"/data/* "$build/glsl"; do
   [ "$name" = Bass2.mp3 ] || ln -s "$entry" "$work/${entry#$build/}"
 done
 
-export SDL_AUDIODRIVER=dummy
 "$work/vort" 2> "$work/stderr" &
 pid=$!
 press_run $pid || { echo "FAIL: no setup dialog to press Run in"; cat "$work/stderr"; kill -9 $pid; exit 1; }

@@ -5,14 +5,8 @@
 # end vort with status 0, silently and without a window of the show. With no display at all, vort
 # says so on standard error, points at vort-capture and fails.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+start_on_display "$@"
 
 # Starts vort with options $2... and waits for its dialog; sets pid and id.
 open_dialog() {

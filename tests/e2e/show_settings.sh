@@ -5,14 +5,9 @@
 # the first choices (full screen, 4:3) the picture is letterboxed to three quarters of the height.
 # The bar can only be measured when loading lasts long enough to catch it on screen.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+start_on_display "$@"
+log=$work/log
 
 # run_with <name> <letterbox> <fullscreen 0/1> <xdotool commands for the dialog...>
 run_with() {

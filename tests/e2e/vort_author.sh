@@ -4,13 +4,9 @@
 # ends with status 0 on Escape. --help and a refused command line answer without opening anything;
 # a window size GL cannot draw is refused with the adapter's limits.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+start_on_display "$@"
+log=$work/log
 
 if ! "$build/vort" --help | grep -q -- '--loop A:B'; then
   echo "FAIL: --help does not describe --loop"; fail=1

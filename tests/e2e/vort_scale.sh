@@ -6,14 +6,10 @@
 # when SIGTERM ends the show (with status 128 + 15), in the form scripts read; --timeline then
 # writes one row per frame counted there, at its scale, and prints the table of the stages.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-log=$(mktemp)
-stages=$(mktemp)
-trap 'rm -f "$log" "$stages"' EXIT
+start_on_display "$@"
+log=$work/log
+stages=$work/stages
 
 # Runs the preview for about $1 seconds of show with the variable $2 (NAME=VALUE) set and options
 # $3...; its stats line into $line.

@@ -2,15 +2,11 @@
 # After Run in the setup dialog (Enter, first choices), vort opens its window titled "VORT" at the
 # display mode's size; closing the window, or pressing Escape, ends the process with status 0.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-ensure_display "$@"
-export SDL_AUDIODRIVER=dummy
-fail=0
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+start_on_display "$@"
+log=$work/log
 # The show starts full screen in the desktop mode (1280x1024 on our virtual X server).
-mode=$(xdotool getdisplaygeometry | tr ' ' x)
+mode=${screen_w}x$screen_h
 
 run_and_end() {
   local how=$1
