@@ -1,6 +1,7 @@
 // The frame's turn both programs take.
 #include "program/frame_turn.h"
 
+#include "app/frame_stages.h"
 #include "app/timer.h"
 #include "render/picture_scale.h"
 
@@ -16,14 +17,19 @@ VortTurnTimes vortTakeFrameTurn(const VortFrameTurn &turn)
     times.scale = vortPictureScale;
     times.start = vortSeconds();
     turn.draw();
-    if (turn.scale->automatic && turn.presentWaits)
+    // The timeline (vort --timeline) waits for the renderer here too, to tell that wait from the
+    // present's copy.
+    vortEnterStage(VORT_STAGE_FINISH);
+    if ((turn.scale->automatic && turn.presentWaits) || vortStageClock.on)
         glFinish();
     double drawn = vortSeconds();
+    vortEnterStage(VORT_STAGE_PRESENT);
     if (turn.handOn)
         turn.handOn();
     if (turn.present)
         turn.present();
     times.end = vortSeconds();
+    vortEndStageFrame(times.scale);
     double since = lastPresent > 0.0 ? lastPresent : times.start;
     if (turn.present)
         lastPresent = times.end;

@@ -4,6 +4,7 @@
 #include "program/startup.h"
 
 #include "app/errors.h"
+#include "app/frame_stages.h"
 #include "app/load_progress.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
@@ -81,8 +82,10 @@ static void present()
 
 int vortFrameTurn(void (*drawFrame)())
 {
+    vortEnterStage(VORT_STAGE_EVENTS);
     if (vortPollEvent())
         return 0;
+    vortEnterStage(VORT_STAGE_OTHER);
     VortFrameTurn turn;
     turn.scale = &vortFrameScale;
     turn.stats = &vortFrameStats;

@@ -2,6 +2,7 @@
 // ARCHITECTURE.md), and each frame with the author's reloading and overlay.
 #include "show/life_cycle.h"
 
+#include "app/frame_stages.h"
 #include "app/watch.h"
 #include "app/window.h"
 #include "program/hud.h"
@@ -18,7 +19,10 @@ void vortLoadShow()
 
 void vortDrawAuthorFrame()
 {
+    vortEnterStage(VORT_STAGE_EVENTS);
     vortWatchPoll(reloadShowFile);
+    vortEnterStage(VORT_STAGE_OTHER);
     drawShowFrame();
+    VortStageScope overlay(VORT_STAGE_OVERLAY);
     vortDrawHud(showPrevTime);
 }

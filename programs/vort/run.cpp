@@ -2,6 +2,7 @@
 // around the frame loop, with the author's preview, reloading and overlay.
 #include "programs/vort/run.h"
 
+#include "app/frame_stages.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
 #include "app/watch.h"
@@ -71,6 +72,18 @@ static void drawHoldFrame()
     drawShowFrameAt(holdMoment);
 }
 
+// The table of where the frames' time went, and every frame's stages in the file.
+static void reportStages(const std::string &path)
+{
+    vortStopStages();
+    const std::vector<VortStageFrame> &frames = vortStageClock.frames;
+    if (!frames.empty())
+        fprintf(stderr, "timeline:\n%s", vortStageTable(frames).c_str());
+    std::string error;
+    if (!vortWriteStageFrames(path, frames, &error))
+        fprintf(stderr, "vort: %s\n", error.c_str());
+}
+
 int vortRunShow(const VortOptions &options)
 {
     if (options.windowed)
@@ -89,9 +102,13 @@ int vortRunShow(const VortOptions &options)
     if (options.watch)
         watchRunTree();
     vortHudOn = options.hud;
+    if (!options.timelinePath.empty())
+        vortStartStages();
     vortFrameLoop(vortDrawAuthorFrame);
     if (options.stats)
         fprintf(stderr, "%s\n", vortStatsLine(vortFrameStats).c_str());
+    if (!options.timelinePath.empty())
+        reportStages(options.timelinePath);
     vortWatchStop();
     vortMusicStop();
     vortCloseWindow();
