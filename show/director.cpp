@@ -178,7 +178,6 @@ void drawShowFrameAt(float t)
     flashLevel = frame.flash;
     vortEnterStage(VORT_STAGE_CLIPS);
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
-    slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
 
     vortEnterStage(VORT_STAGE_SCENE);
     showScenes[frame.scene].draw(frame.sceneTime, t, 0, 0, 0, target);

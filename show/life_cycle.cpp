@@ -68,8 +68,7 @@ static void watchRunTree()
 // past the music.
 static void startMusic(const VortOptions &options)
 {
-    vortMusicLoopStart = options.loop ? (float)options.loopStart : 0.0f;
-    vortMusicLoopEnd = options.loop ? (float)options.loopEnd : 0.0f;
+    vortSetMusicLoop(options.loop ? (float)options.loopStart : 0.0f, options.loop ? (float)options.loopEnd : 0.0f);
     vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, vortLoop || options.loop);
     if (options.fromGiven)
         vortMusicSeek((float)options.from);

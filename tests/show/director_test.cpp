@@ -37,11 +37,10 @@ static void frameAt(float patterns)
     drawShowFrame();
 }
 
-TEST(ShowDirector, FramesKeepTheTimeStepFlashAndLiveVideoAndEndOnTheWindow)
+TEST(ShowDirector, FramesKeepTheTimeStepAndFlashAndEndOnTheWindow)
 {
     MessageCatcher catcher;
     startShow();
-    Texture *loadedSlide = slideTex[16];
     const struct {
         float t, step, flash;
     } frames[] = {
@@ -56,7 +55,6 @@ TEST(ShowDirector, FramesKeepTheTimeStepFlashAndLiveVideoAndEndOnTheWindow)
         EXPECT_NEAR(showPrevTime, f.t, 1e-3f);
         EXPECT_NEAR(showTimeStep, f.step, 1e-3f);
         EXPECT_NEAR(flashLevel, f.flash, 1e-3f);
-        EXPECT_EQ(slideTex[16], texVideo);
         EXPECT_EQ(vortRenderTarget, nullptr);
         // The last layers go to the window picture: the bars stay black.
         for (int y : {0, 63, 192, 255})
@@ -65,7 +63,6 @@ TEST(ShowDirector, FramesKeepTheTimeStepFlashAndLiveVideoAndEndOnTheWindow)
                 EXPECT_EQ(p.r + p.g + p.b, 0) << x << ", " << y;
             }
     }
-    EXPECT_NE(loadedSlide, texVideo);
     EXPECT_TRUE(catcher.texts().empty());
     vortMusicStop();
 }
@@ -76,8 +73,7 @@ TEST(ShowDirector, TheFrameAfterALoopWrapIsTheFrameOfItsStart)
 {
     MessageCatcher catcher;
     startShow();
-    vortMusicLoopStart = 12.0f;
-    vortMusicLoopEnd = 12.5f;
+    vortSetMusicLoop(12.0f, 12.5f);
     vortMusicSeek(12.0f);  // where the wrap puts the clock
     drawShowFrame();
     std::vector<float> spectrumAtStart(vortSpectrum, vortSpectrum + 8);
@@ -88,7 +84,7 @@ TEST(ShowDirector, TheFrameAfterALoopWrapIsTheFrameOfItsStart)
     EXPECT_NEAR(showTimeStep, -0.45f, 1e-3f);  // the clock reads whole milliseconds
     EXPECT_EQ(std::vector<float>(vortSpectrum, vortSpectrum + 8), spectrumAtStart);
     EXPECT_FLOAT_EQ(vortMusicTime(), 12.0f);
-    vortMusicLoopStart = vortMusicLoopEnd = 0.0f;
+    vortSetMusicLoop(0.0f, 0.0f);
     EXPECT_TRUE(catcher.texts().empty());
     vortMusicStop();
 }
