@@ -15,15 +15,17 @@
 #include <iterator>
 #include <vector>
 
-float vortBpm = 0.0f;
-float vortFreezeTime = 0.0f;
-float vortMusicLoopStart = 0.0f;
-float vortMusicLoopEnd = 0.0f;
-SoundStream *vortMusicStream = nullptr;
-int vortMusicChannel = -1;
 // Readers may index the spectrum before the music starts; they see silence then.
 static float silence[VORT_SPECTRUM_BINS];
-float *vortSpectrum = silence;
+static VortClockRecord clockRecord = {0.0f, 0.0f, 0.0f, 0.0f, nullptr, -1, silence};
+const VortClockRecord &vortClock = clockRecord;
+const float &vortBpm = clockRecord.bpm;
+const float &vortFreezeTime = clockRecord.freezeTime;
+const float &vortMusicLoopStart = clockRecord.loopStart;
+const float &vortMusicLoopEnd = clockRecord.loopEnd;
+SoundStream *const &vortMusicStream = clockRecord.stream;
+const int &vortMusicChannel = clockRecord.channel;
+float *const &vortSpectrum = clockRecord.spectrum;
 
 // The file's bytes, kept for the life of the stream.
 static char *musicData = nullptr;
@@ -36,7 +38,7 @@ constexpr unsigned VORT_FREEZE_SLEEP_MS = 100;
 
 void vortMusicInit(float bpm)
 {
-    vortBpm = bpm;
+    clockRecord.bpm = bpm;
     if (vortSoundVersion() < 3.74f)
         vortFatal("FMOD: Wrong DLL version!");
     vortSoundSetOutput(VORT_SOUND_OUTPUT_SYSTEM);
@@ -93,13 +95,13 @@ double vortMusicLength(const char *path, float bpm)
 void vortMusicPlay(const char *path, float bpm, int loop)
 {
     vortMusicInit(bpm);
-    vortMusicStream = openMusic(path, loop);
-    if (vortMusicStream) {
-        vortStreamSetEndCallback(vortMusicStream, vortMusicCallback, 0);
-        vortStreamSetSyncCallback(vortMusicStream, vortMusicCallback, 0);
-        if (vortMusicChannel < 0) {
-            vortMusicChannel = vortStreamPlay(-1, vortMusicStream, nullptr, 1);
-            vortSoundSetPaused(vortMusicChannel, 0);
+    clockRecord.stream = openMusic(path, loop);
+    if (clockRecord.stream) {
+        vortStreamSetEndCallback(clockRecord.stream, vortMusicCallback, 0);
+        vortStreamSetSyncCallback(clockRecord.stream, vortMusicCallback, 0);
+        if (clockRecord.channel < 0) {
+            clockRecord.channel = vortStreamPlay(-1, clockRecord.stream, nullptr, 1);
+            vortSoundSetPaused(clockRecord.channel, 0);
         }
     }
     vortSpectrumUpdate();
@@ -131,7 +133,7 @@ float vortMusicTime()
     }
     // A frozen position of 0 would mean live, so a loop from 0 holds the frozen clock just after it.
     if (outsideLoop(vortFreezeTime))
-        vortFreezeTime = vortMusicLoopStart != 0.0f ? vortMusicLoopStart : FLT_MIN;
+        clockRecord.freezeTime = vortMusicLoopStart != 0.0f ? vortMusicLoopStart : FLT_MIN;
     vortSleep(VORT_FREEZE_SLEEP_MS);
     if (vortMusicStream)
         vortStreamSetTime(vortMusicStream, patternsToMs(vortFreezeTime));
@@ -149,15 +151,31 @@ void vortMusicStop()
     if (vortMusicStream)
         vortStreamClose(vortMusicStream);
     vortSoundClose();
-    vortMusicStream = nullptr;
-    vortMusicChannel = -1;
+    clockRecord.stream = nullptr;
+    clockRecord.channel = -1;
     free(musicData);
     musicData = nullptr;
 }
 
 void vortSpectrumUpdate()
 {
-    vortSpectrum = vortSoundSpectrum();
+    clockRecord.spectrum = vortSoundSpectrum();
+}
+
+void vortUseSpectrum(float *bins)
+{
+    clockRecord.spectrum = bins;
+}
+
+void vortFreezeClock(float position)
+{
+    clockRecord.freezeTime = position;
+}
+
+void vortSetMusicLoop(float start, float end)
+{
+    clockRecord.loopStart = start;
+    clockRecord.loopEnd = end;
 }
 
 int vortMusicCallback(SoundStream *, void *data, int, int)

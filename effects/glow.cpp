@@ -4,6 +4,7 @@
 // each level, with no clear and no copy.
 #include "effects/glow.h"
 
+#include "app/frame_stages.h"
 #include "render/caps.h"
 #include "render/picture_scale.h"
 #include "render/render_state.h"
@@ -206,6 +207,7 @@ void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum)
     vortSetRenderTarget(sum);
     vortGlowAdd(chain, look.alpha, look.level, 0);
     vortGrabScreen(sum);
+    VortStageScope magnify(VORT_STAGE_MAGNIFY);
     vortSetRenderTarget(nullptr);
     vortPushState();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -3,6 +3,7 @@
 // sprite particle renderer; the show sets its time step and sprite sheet.
 #include "particles/fire.h"
 
+#include "app/frame_stages.h"
 #include "particles/particles.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
@@ -173,6 +174,10 @@ void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffse
     }
     const float dt = timeScale * showTimeStep;
     const float wind[3] = {windX, windY, windZ};
+    // What the scene has drawn so far goes to the renderer now, so that its threads fill it while
+    // this one steps, sorts and batches the fire.
+    glFlush();
+    VortStage around = vortEnterStage(VORT_STAGE_FIRE);
     for (int i = 0; i < VORT_FIRE_PARTICLES; i++) {
         FireParticle &p = fire.particles[i];
         fire.rows[i] = 0;
@@ -183,6 +188,7 @@ void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffse
         memcpy(drawPositions + 3 * i, p.position, sizeof p.position);
         drawRotations[i] = p.rotation;
     }
+    vortEnterStage(around);
 
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);

@@ -5,6 +5,7 @@
 #include "particles/particles.h"
 
 #include "app/errors.h"
+#include "app/frame_stages.h"
 #include "app/scratch.h"
 #include "geometry/mesh.h"
 #include "render/caps.h"
@@ -589,6 +590,7 @@ static void drawParticleCall(ParticleCall &call, int count, const Camera *camera
     if (vortFastDrawing && screenReach(&reach))
         call.reach = &reach;
     float *eyeDirections = cull ? (float *)vortTempAlloc(sizeof(float) * 3 * count) : nullptr;
+    VortStage around = vortEnterStage(VORT_STAGE_SORT);
     writeKeys(call, count, camera, reverse ? -1.0f : 1.0f, eyeDirections);
     if (sort)
         vortRadixsort(count);
@@ -600,6 +602,7 @@ static void drawParticleCall(ParticleCall &call, int count, const Camera *camera
     // generator's sequence (the film grain's, the fire's) never depends on the viewport.
     if (flagged > 0)
         fillTables(tables);
+    vortEnterStage(VORT_STAGE_BATCH);
 
     vortPushState();
     vortSetRenderState(renderFlags | VORT_NOCULL);
@@ -608,6 +611,7 @@ static void drawParticleCall(ParticleCall &call, int count, const Camera *camera
     for (int off = 0; off < n; off += VORT_PARTICLE_BATCH)
         build(call, order + off, n - off < VORT_PARTICLE_BATCH ? n - off : VORT_PARTICLE_BATCH);
     vortPopState();
+    vortEnterStage(around);
     vortTempFree(mark);
 }
 

@@ -14,7 +14,7 @@
 static void stepPattern(int direction)
 {
     if (vortFreezeTime != 0.0f) {
-        vortFreezeTime += direction * VORT_FREEZE_STEP;
+        vortFreezeClock(vortFreezeTime + direction * VORT_FREEZE_STEP);
         return;
     }
     int target = (int)std::floor(vortMusicTime()) + direction;
@@ -25,7 +25,7 @@ void vortDeveloperKey(VortKey key)
 {
     switch (key) {
     case VORT_KEY_PAUSE:
-        vortFreezeTime = vortFreezeTime == 0.0f ? vortMusicTime() : 0.0f;
+        vortFreezeClock(vortFreezeTime == 0.0f ? vortMusicTime() : 0.0f);
         break;
     case VORT_KEY_ESCAPE:
         vortQuit += 1;

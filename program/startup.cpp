@@ -3,6 +3,7 @@
 #include "program/startup.h"
 
 #include "app/errors.h"
+#include "app/frame_stages.h"
 #include "app/load_progress.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
@@ -64,8 +65,10 @@ static double lastPresent = 0.0;
 
 int vortFrameTurn(void (*drawFrame)())
 {
+    vortEnterStage(VORT_STAGE_EVENTS);
     if (vortPollEvent())
         return 0;
+    vortEnterStage(VORT_STAGE_OTHER);
     float scale = vortScaleRunScale(vortFrameScale);
     vortSetPictureScale(scale);
     double start = vortSeconds();
@@ -76,11 +79,15 @@ int vortFrameTurn(void (*drawFrame)())
     // turn, without draining the renderer in between: the next frame's work can start while the
     // last one's pixels are still being filled.
     bool waits = vortSwapWaits();
-    if (vortFrameScale.automatic && waits)
+    // The timeline waits for the renderer here too, to tell that wait from the present's copy.
+    vortEnterStage(VORT_STAGE_FINISH);
+    if ((vortFrameScale.automatic && waits) || vortStageClock.on)
         glFinish();
     double drawn = vortSeconds();
+    vortEnterStage(VORT_STAGE_PRESENT);
     vortSwap();
     double end = vortSeconds();
+    vortEndStageFrame(scale);
     double since = lastPresent > 0.0 ? lastPresent : start;
     lastPresent = end;
     vortScaleRunFrame(&vortFrameScale, (float)((waits ? drawn - start : end - since) * 1000.0));

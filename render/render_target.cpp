@@ -4,6 +4,7 @@
 #include "render/render_target.h"
 
 #include "app/display.h"
+#include "app/frame_stages.h"
 #include "render/caps.h"
 #include "render/texture.h"
 
@@ -179,6 +180,7 @@ void vortSetRenderTarget(Texture *texture)
     if (next == current)
         return;
     current = next;
+    VortStageScope stage(VORT_STAGE_SWITCHES);
     fbo.glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer());
     if (current && current->depth && current->clears != depthClears) {
         clearCurrent(GL_DEPTH_BUFFER_BIT);

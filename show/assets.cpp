@@ -17,36 +17,42 @@
 
 #include <cstring>
 
-int progHeat = 0;
-int progSharpen = 0;
-int progDepth = 0;
-SharpenUniforms sharpenUniforms = {-1, -1, -1, -1, -1};
-Texture *texScreen = nullptr;
-TextureChain *glowChain = nullptr;
-Texture *texSky = nullptr;
-Texture *texFlare = nullptr;
-Texture *texLogo = nullptr;
-Texture *texTitle = nullptr;
-Texture *texCredits = nullptr;
-Texture *texQuote = nullptr;
-Texture *texVignette = nullptr;
-Texture *texBlueTile = nullptr;
-Texture *slideTex[SHOW_SLIDE_COUNT] = {};
-Texture *texNoise = nullptr;
-Mesh *meshBox = nullptr;
-Mesh *meshSphere = nullptr;
-Mesh *meshGrid = nullptr;
-Mesh *meshDome = nullptr;
-DepthTexture *texShadowDepth = nullptr;
-Texture *texVideoMip = nullptr;
-Texture *texVideo = nullptr;
-VideoClip *videoClips[SHOW_CLIP_COUNT] = {};
+static ShowAssetRecord slots = {};
+const int &progHeat = slots.progHeat;
+const int &progSharpen = slots.progSharpen;
+const int &progDepth = slots.progDepth;
+const SharpenUniforms &sharpenUniforms = slots.sharpenUniforms;
+Texture *const &texScreen = slots.texScreen;
+TextureChain *const &glowChain = slots.glowChain;
+Texture *const &texSky = slots.texSky;
+Texture *const &texFlare = slots.texFlare;
+Texture *const &texLogo = slots.texLogo;
+Texture *const &texTitle = slots.texTitle;
+Texture *const &texCredits = slots.texCredits;
+Texture *const &texQuote = slots.texQuote;
+Texture *const &texVignette = slots.texVignette;
+Texture *const &texBlueTile = slots.texBlueTile;
+Texture *const (&slideTex)[SHOW_SLIDE_COUNT] = slots.slideTex;
+Texture *const &texNoise = slots.texNoise;
+Mesh *const &meshBox = slots.meshBox;
+Mesh *const &meshSphere = slots.meshSphere;
+Mesh *const &meshGrid = slots.meshGrid;
+Mesh *const &meshDome = slots.meshDome;
+DepthTexture *const &texShadowDepth = slots.texShadowDepth;
+Texture *const &texVideoMip = slots.texVideoMip;
+Texture *const &texVideo = slots.texVideo;
+VideoClip *const (&videoClips)[SHOW_CLIP_COUNT] = slots.videoClips;
+
+ShowAssetRecord &showAssetTestSlots()
+{
+    return slots;
+}
 
 static void locateSharpenUniforms(int program)
 {
     auto locate = [program](const char *name) { return vortgl::glGetUniformLocationARB(program, name); };
-    sharpenUniforms = SharpenUniforms{locate("tex"), locate("width"), locate("height"), locate("threshold"),
-                                      locate("contrast")};
+    slots.sharpenUniforms = SharpenUniforms{locate("tex"), locate("width"), locate("height"), locate("threshold"),
+                                            locate("contrast")};
 }
 
 // Each program with the lookup of its uniform locations, for those that are set every frame.
@@ -56,9 +62,9 @@ struct ProgramFile {
     void (*locateUniforms)(int program);
 };
 static const ProgramFile PROGRAMS[] = {
-    {&progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs", nullptr},
-    {&progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", locateSharpenUniforms},
-    {&progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", nullptr},
+    {&slots.progHeat, "heat", "glsl/basic.vs", "glsl/heat.fs", nullptr},
+    {&slots.progSharpen, "sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs", locateSharpenUniforms},
+    {&slots.progDepth, "depth", "glsl/basic.vs", "glsl/depth.fs", nullptr},
 };
 
 // Each file is read from where the run-time tree finds it, so messages name that copy.
@@ -92,37 +98,37 @@ struct ImageFile {
     Texture **slot;
     const char *path;
 };
-// The last slide's own picture. The director puts texVideo into that slot on every frame, so the
-// picture is kept here too: a live reload goes into this texture, never into the video's.
+// The last slide's own picture, loaded as the slides are, though the slot holds the live video:
+// a live reload of the picture goes into this texture, never into the video's.
 static Texture *videoSlidePicture = nullptr;
 
-// The single images, then the slides in index order; the last slide is a stand-in for the live
-// video, which is why the same picture is loaded twice.
+// The single images, then the slides in index order; the last slide's own picture is the one
+// before it, which is why the same picture is loaded twice.
 static const ImageFile IMAGES[] = {
-    {&texSky, "data/taivas1.jpg"},
-    {&texFlare, "data/flare.jpg"},
-    {&texLogo, "data/zub.jpg"},
-    {&texTitle, "data/title.jpg"},
-    {&texCredits, "data/credits.jpg"},
-    {&texQuote, "data/quote.jpg"},
-    {&texVignette, "data/polari.jpg"},
-    {&texBlueTile, "data/blueg.jpg"},
-    {&slideTex[0], "data/oprod.jpg"},
-    {&slideTex[1], "data/usoprod.jpg"},
-    {&slideTex[2], "data/mw.jpg"},
-    {&slideTex[3], "data/zelmarq.jpg"},
-    {&slideTex[4], "data/halib.jpg"},
-    {&slideTex[5], "data/crude.jpg"},
-    {&slideTex[6], "data/exxon.jpg"},
-    {&slideTex[7], "data/curve.jpg"},
-    {&slideTex[8], "data/wor.jpg"},
-    {&slideTex[9], "data/cost.jpg"},
-    {&slideTex[10], "data/hofata.jpg"},
-    {&slideTex[11], "data/cot.jpg"},
-    {&slideTex[12], "data/doubt.jpg"},
-    {&slideTex[13], "data/chart.jpg"},
-    {&slideTex[14], "data/coff.jpg"},
-    {&slideTex[15], "data/accom.jpg"},
+    {&slots.texSky, "data/taivas1.jpg"},
+    {&slots.texFlare, "data/flare.jpg"},
+    {&slots.texLogo, "data/zub.jpg"},
+    {&slots.texTitle, "data/title.jpg"},
+    {&slots.texCredits, "data/credits.jpg"},
+    {&slots.texQuote, "data/quote.jpg"},
+    {&slots.texVignette, "data/polari.jpg"},
+    {&slots.texBlueTile, "data/blueg.jpg"},
+    {&slots.slideTex[0], "data/oprod.jpg"},
+    {&slots.slideTex[1], "data/usoprod.jpg"},
+    {&slots.slideTex[2], "data/mw.jpg"},
+    {&slots.slideTex[3], "data/zelmarq.jpg"},
+    {&slots.slideTex[4], "data/halib.jpg"},
+    {&slots.slideTex[5], "data/crude.jpg"},
+    {&slots.slideTex[6], "data/exxon.jpg"},
+    {&slots.slideTex[7], "data/curve.jpg"},
+    {&slots.slideTex[8], "data/wor.jpg"},
+    {&slots.slideTex[9], "data/cost.jpg"},
+    {&slots.slideTex[10], "data/hofata.jpg"},
+    {&slots.slideTex[11], "data/cot.jpg"},
+    {&slots.slideTex[12], "data/doubt.jpg"},
+    {&slots.slideTex[13], "data/chart.jpg"},
+    {&slots.slideTex[14], "data/coff.jpg"},
+    {&slots.slideTex[15], "data/accom.jpg"},
     {&videoSlidePicture, "data/accom.jpg"},
 };
 
@@ -149,24 +155,24 @@ void loadShowAssets()
     vortInitGlsl();
     for (const ProgramFile &program : PROGRAMS)
         installProgram(program, loadProgram(program));
-    texScreen = vortScreenTexture();
-    glowChain = vortTextureChain();
+    slots.texScreen = vortScreenTexture();
+    slots.glowChain = vortTextureChain();
     prepareFrameTargets();
     particleSheet =
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
         *image.slot = vortLoadTexture(vortFindFile(image.path).c_str(), nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
-    slideTex[SHOW_SLIDE_COUNT - 1] = videoSlidePicture;
-    texNoise = vortNoiseTexture(256, 256, 0);
-    meshBox = vortMeshBox(1.0f, 0);
-    meshSphere = vortMeshSphere(32, 32, 0);
-    meshGrid = vortMeshGrid(32, 32, 1.0f, 1.0f, 1.0f, 0);
-    meshDome = vortMeshHemisphere(32, 16, 0);
-    texShadowDepth = vortDepthTexture(512, 512);
-    texVideoMip = vortBlankTexture(SHOW_CLIP_WIDTH, SHOW_CLIP_HEIGHT, 1.0f, 1.0f, 1.0f, 0);
-    texVideo = vortBlankTexture(SHOW_CLIP_WIDTH, SHOW_CLIP_HEIGHT, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+    slots.texNoise = vortNoiseTexture(256, 256, 0);
+    slots.meshBox = vortMeshBox(1.0f, 0);
+    slots.meshSphere = vortMeshSphere(32, 32, 0);
+    slots.meshGrid = vortMeshGrid(32, 32, 1.0f, 1.0f, 1.0f, 0);
+    slots.meshDome = vortMeshHemisphere(32, 16, 0);
+    slots.texShadowDepth = vortDepthTexture(512, 512);
+    slots.texVideoMip = vortBlankTexture(SHOW_CLIP_WIDTH, SHOW_CLIP_HEIGHT, 1.0f, 1.0f, 1.0f, 0);
+    slots.texVideo = vortBlankTexture(SHOW_CLIP_WIDTH, SHOW_CLIP_HEIGHT, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+    slots.slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
     for (int i = 0; i < SHOW_CLIP_COUNT; i++)
-        videoClips[i] = vortVideoOpen(vortFindFile(CLIPS[i]).c_str(), 0);
+        slots.videoClips[i] = vortVideoOpen(vortFindFile(CLIPS[i]).c_str(), 0);
 }
 
 static bool samePath(const char *a, const char *b)

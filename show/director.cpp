@@ -3,6 +3,7 @@
 // then over the window picture.
 #include "show/director.h"
 
+#include "app/frame_stages.h"
 #include "app/timer.h"
 #include "audio/music.h"
 #include "effects/glow.h"
@@ -65,10 +66,18 @@ static void drawRecord(const ShowDraw &draw)
     }
 }
 
+bool showDrawIsInvisible(const ShowDraw &draw)
+{
+    return draw.alpha == 0.0f && (draw.flags == VORT_ADD || draw.flags == VORT_MULINV);
+}
+
+// Many records fade to nothing and stay listed (the video layers between pumps, a slide between
+// its showings); each would still cost a pass over its area, most of them the whole window.
 static void drawRecords(const ShowDrawList &list)
 {
     for (int k = 0; k < list.count; k++)
-        drawRecord(list.draws[k]);
+        if (!showDrawIsInvisible(list.draws[k]))
+            drawRecord(list.draws[k]);
 }
 
 // Noise darkening the picture, two screen pixels a texel, jumping to a new place every frame.
@@ -154,6 +163,7 @@ void drawShowFrame()
 
 void drawShowFrameAt(float t)
 {
+    VortStageScope stage(VORT_STAGE_DIRECTOR);
     showTimeStep = t - showPrevTime;
     showPrevTime = t;
     vortSpectrumUpdate();
@@ -166,19 +176,25 @@ void drawShowFrameAt(float t)
 
     ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0);
     flashLevel = frame.flash;
+    vortEnterStage(VORT_STAGE_CLIPS);
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
-    slideTex[SHOW_SLIDE_COUNT - 1] = texVideo;
 
+    vortEnterStage(VORT_STAGE_SCENE);
     showScenes[frame.scene].draw(frame.sceneTime, t, 0, 0, 0, target);
+    vortEnterStage(VORT_STAGE_DIRECTOR);
     drawRecords(frame.underGrain);
     drawFilmGrain(frame.grain);
     drawRecords(frame.overGrain);
 
+    vortEnterStage(VORT_STAGE_PASSES);
     drawScreenPasses(target, t, frame.stretch);
     // texScreen is free by now (the screen passes have read it, or the reference path never drew
     // into it): below scale 1 it holds the glow's sum.
+    vortEnterStage(VORT_STAGE_GLOW);
     vortDrawGlow(glowChain, frame.glow, texScreen);
+    vortEnterStage(VORT_STAGE_LAYERS);
     drawRecords(frame.overGlow);
+    vortEnterStage(VORT_STAGE_DIRECTOR);
     // The limiter goes by the clock the viewer watches: the timer, which vort-capture makes the
     // music's own.
     if (vortGentle)

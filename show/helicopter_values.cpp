@@ -1,8 +1,9 @@
-// The helicopter scene's per-call values: its light, chase cameras, flight paths and smoke
-// emitter. Relies on the scenes' shared values and the shared numeric helpers.
+// The helicopter scene's per-call values: when it shows, its light, chase cameras, flight paths
+// and smoke emitter. Relies on the scenes' shared values, the cue sheet and the numeric helpers.
 #include "show/helicopter_values.h"
 
 #include "render/numeric.h"
+#include "show/cues.h"
 
 #include <cmath>
 
@@ -90,4 +91,11 @@ void helicopterSmokeEmitter(float ta, int kinds[SCENE_EMITTERS], float life[SCEN
     float y = (1.0f - b) * vel[1] + 4.0f * b * (0.5f - r2);
     float z = 20.0f * (pos[1] - 0.5f) + (1.0f - b) * vel[2] + 7.0f * b * (0.5f - r3);
     sceneSet3(vel, x, y, z);
+}
+
+bool helicopterSceneShowsAt(float t)
+{
+    bool cut = fmodf(t, 0.5f) < 0.125f || fmodf(t, 1.0f) >= 0.75f;
+    bool window = (t >= 23.0f && t < 24.0f) || (t >= 25.0f && t < 25.5f) || (t >= 27.0f && t < CUE_PULL_BACK);
+    return window && cut;
 }

@@ -1,9 +1,12 @@
-// The helicopter scene's per-call values: light, chase cameras, flight paths and the smoke
+// The helicopter scene's per-call values: when it shows, light, chase cameras, flight paths and the smoke
 // trail's emitter. No GL; only the emitter draws from the shared generator.
 #pragma once
 
 #include "show/scene_values.h"
 
+// Whether the helicopters are on screen at music position t: cut in on the beat in three windows
+// between 23 and the pull-back.
+bool helicopterSceneShowsAt(float t);
 // The helicopter scene's light.
 Camera helicopterLightCamera();
 // The chase cameras D1 to D3, indexed by their names, with their music moves.

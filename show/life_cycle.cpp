@@ -2,6 +2,7 @@
 // ARCHITECTURE.md) around the frame loop, with the author's preview, reloading and overlay.
 #include "show/life_cycle.h"
 
+#include "app/frame_stages.h"
 #include "app/run_state.h"
 #include "app/run_tree.h"
 #include "app/timer.h"
@@ -40,8 +41,11 @@ static void openWindowed(const VortOptions &options)
 
 void vortDrawAuthorFrame()
 {
+    vortEnterStage(VORT_STAGE_EVENTS);
     vortWatchPoll(reloadShowFile);
+    vortEnterStage(VORT_STAGE_OTHER);
     drawShowFrame();
+    VortStageScope overlay(VORT_STAGE_OVERLAY);
     vortDrawHud(showPrevTime);
 }
 
@@ -64,8 +68,7 @@ static void watchRunTree()
 // past the music.
 static void startMusic(const VortOptions &options)
 {
-    vortMusicLoopStart = options.loop ? (float)options.loopStart : 0.0f;
-    vortMusicLoopEnd = options.loop ? (float)options.loopEnd : 0.0f;
+    vortSetMusicLoop(options.loop ? (float)options.loopStart : 0.0f, options.loop ? (float)options.loopEnd : 0.0f);
     vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, vortLoop || options.loop);
     if (options.fromGiven)
         vortMusicSeek((float)options.from);
@@ -88,6 +91,18 @@ static void drawHoldFrame()
     drawShowFrameAt(holdMoment);
 }
 
+// The table of where the frames' time went, and every frame's stages in the file.
+static void reportStages(const std::string &path)
+{
+    vortStopStages();
+    const std::vector<VortStageFrame> &frames = vortStageClock.frames;
+    if (!frames.empty())
+        fprintf(stderr, "timeline:\n%s", vortStageTable(frames).c_str());
+    std::string error;
+    if (!vortWriteStageFrames(path, frames, &error))
+        fprintf(stderr, "vort: %s\n", error.c_str());
+}
+
 int vortRunShow(const VortOptions &options)
 {
     if (options.windowed)
@@ -106,9 +121,13 @@ int vortRunShow(const VortOptions &options)
     if (options.watch)
         watchRunTree();
     vortHudOn = options.hud;
+    if (!options.timelinePath.empty())
+        vortStartStages();
     vortFrameLoop(vortDrawAuthorFrame);
     if (options.stats)
         fprintf(stderr, "%s\n", vortStatsLine(vortFrameStats).c_str());
+    if (!options.timelinePath.empty())
+        reportStages(options.timelinePath);
     vortWatchStop();
     vortMusicStop();
     vortCloseWindow();

@@ -88,6 +88,13 @@ static const OptionRow<VortOptions> rows[] = {
      }},
     {"--stats", nullptr, "at the end, print frames, frame rate and scales used on standard error",
      [](const char *, VortOptions *o, std::string *) { return o->stats = true; }},
+    {"--timeline", "FILE.csv", "where each frame's time went: a table at the end, every frame in the file",
+     [](const char *value, VortOptions *o, std::string *error) {
+         o->timelinePath = value;
+         if (!*value)
+             *error = "--timeline needs a file to write";
+         return *value != '\0';
+     }},
     {"--help", nullptr, "print this text", [](const char *, VortOptions *o, std::string *) { return o->help = true; }},
 };
 

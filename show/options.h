@@ -29,6 +29,7 @@ struct VortOptions {
     std::string glslFolder;     // --glsl DIR: the same for glsl/
     VortScaleRun scale;         // --scale auto|S, --target-fps N (VORT_SCALE, VORT_TARGET_FPS)
     bool stats = false;         // --stats: one line of figures on standard error at the end
+    std::string timelinePath;   // --timeline FILE.csv: where the frames' time went, on standard error and in the file
 };
 
 // Fills options from argv; false with a one-line message in error on an unknown option, a

@@ -1,6 +1,7 @@
-// The scene table: each 3D scene's name, animation time and drawing.
+// The scene table: each 3D scene's name, when it shows, its animation time and its drawing.
 #include "show/scenes.h"
 
+#include "show/helicopter_values.h"
 #include "show/timeline.h"
 
 // The helicopters fly on the music position itself.
@@ -10,6 +11,6 @@ static float musicTime(float t, const float *)
 }
 
 const ShowSceneEntry showScenes[SHOW_SCENE_COUNT] = {
-    {"tank", showTankTime, drawTankScene},
-    {"helicopters", musicTime, drawHelicopterScene},
+    {"tank", nullptr, showTankTime, drawTankScene},
+    {"helicopters", helicopterSceneShowsAt, musicTime, drawHelicopterScene},
 };

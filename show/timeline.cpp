@@ -74,9 +74,10 @@ float showPumpBoost(float t, float pump, const float *s)
 
 ShowScene showSceneAt(float t)
 {
-    bool cut = fmodf(t, 0.5f) < 0.125f || fmodf(t, 1.0f) >= 0.75f;
-    bool window = (t >= 23.0f && t < 24.0f) || (t >= 25.0f && t < 25.5f) || (t >= 27.0f && t < CUE_PULL_BACK);
-    return window && cut ? SHOW_HELICOPTER_SCENE : SHOW_TANK_SCENE;
+    for (int scene = SHOW_SCENE_COUNT - 1; scene > 0; scene--)
+        if (showScenes[scene].showsAt(t))
+            return (ShowScene)scene;
+    return (ShowScene)0;
 }
 
 float showTankTime(float t, const float *s)

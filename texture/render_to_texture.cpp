@@ -2,6 +2,7 @@
 // into the target, unless the target has a framebuffer of its own (render_target.h). Also CPU uploads with a box-filtered chain, and depth textures.
 #include "texture/render_to_texture.h"
 
+#include "app/frame_stages.h"
 #include "render/caps.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
@@ -9,6 +10,7 @@
 
 int vortGrabScreen(Texture *texture)
 {
+    VortStageScope stage(VORT_STAGE_READS);
     vortBindTexture(texture, 0);
     if (!texture)
         return 0;

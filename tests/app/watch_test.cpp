@@ -104,8 +104,8 @@ protected:
         for (const char *name : {"basic_norm.vs", "sharpen.fs"})
             writeText(std::string("glsl/") + name, readText(runtime + "/glsl/" + name));
         writeSolidJpeg("data/taivas1.jpg", 255, 0, 0);
-        progSharpen = vortLoadProgram("sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs");
-        texSky = vortLoadTexture("data/taivas1.jpg", nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
+        showAssetTestSlots().progSharpen = vortLoadProgram("sharpen", "glsl/basic_norm.vs", "glsl/sharpen.fs");
+        showAssetTestSlots().texSky = vortLoadTexture("data/taivas1.jpg", nullptr, nullptr, 1.0f, 1.0f, 1.0f, 0);
         ASSERT_NE(texSky, nullptr);
         ASSERT_TRUE(vortWatchFolders(FOLDERS));
         reloadCalls = 0;
@@ -168,7 +168,7 @@ TEST_F(WatchTest, UnchangedTreeHandsNothingOver)
 
 TEST_F(WatchTest, ChangedShaderReplacesTheProgramOnceAndKeepsThePosition)
 {
-    vortFreezeTime = 12.3f;
+    vortFreezeClock(12.3f);
     int before = progSharpen;
     writeText("glsl/sharpen.fs", GREEN_FS);
     writeText("glsl/notes.txt", "not a source of the show");
@@ -183,7 +183,7 @@ TEST_F(WatchTest, ChangedShaderReplacesTheProgramOnceAndKeepsThePosition)
     // Consumed: the next frame re-reads nothing.
     EXPECT_EQ(vortWatchPoll(countingReload), 0);
     EXPECT_EQ(reloadCalls, 2);
-    vortFreezeTime = 0.0f;
+    vortFreezeClock(0.0f);
 }
 
 TEST_F(WatchTest, BrokenShaderKeepsTheProgramAndPrintsTheLog)
@@ -316,9 +316,9 @@ TEST_F(WatchTest, OneCopyOverAPictureReloadsItOnce)
     EXPECT_EQ(said, "vort: reloaded data/taivas1.jpg\n");
 }
 
-// The last slide's picture is replaced by the live video on every frame; saving it reloads the
-// slide's own texture, while the video texture keeps its size and picture and takes the next clip
-// picture as before.
+// The last slide holds the live video, and its own picture is the slide before it; saving that
+// picture reloads the pictures' textures, while the video texture keeps its size and picture and
+// takes the next clip picture as before.
 TEST_F(WatchTest, TheVideoSlidesPictureNeverGoesIntoTheVideoTexture)
 {
     ASSERT_EQ(chdir(runtime.c_str()), 0);
@@ -327,8 +327,7 @@ TEST_F(WatchTest, TheVideoSlidesPictureNeverGoesIntoTheVideoTexture)
     loadShowAssets();
     ASSERT_EQ(chdir(folder.c_str()), 0);
     ASSERT_TRUE(catcher.texts().empty()) << catcher.texts()[0];
-    Texture *own = slideTex[16];
-    slideTex[16] = texVideo;  // as the director does before every frame
+    ASSERT_EQ(slideTex[16], texVideo);
     std::vector<unsigned char> video = levelTexels(texVideo->name);
     const float videoScales[2] = {texVideo->sScale, texVideo->tScale};
 
@@ -337,12 +336,10 @@ TEST_F(WatchTest, TheVideoSlidesPictureNeverGoesIntoTheVideoTexture)
     EXPECT_EQ(vortWatchPoll(countingReload), 1);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("vort: reloaded data/accom.jpg"), std::string::npos) << said;
-    for (Texture *slide : {slideTex[15], own}) {
-        int r, g, b;
-        firstTexel(slide->name, &r, &g, &b);
-        EXPECT_LT(r, 16);
-        EXPECT_GT(b, 240);
-    }
+    int r, g, b;
+    firstTexel(slideTex[15]->name, &r, &g, &b);
+    EXPECT_LT(r, 16);
+    EXPECT_GT(b, 240);
     EXPECT_EQ(texVideo->width, 256);
     EXPECT_EQ(texVideo->height, 128);
     EXPECT_EQ(texVideo->sScale, videoScales[0]);

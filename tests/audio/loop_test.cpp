@@ -16,17 +16,16 @@ protected:
         MusicTest::SetUp();
         vortUseVirtualTime(0);
         vortQuit = 0;
-        vortFreezeTime = 0.0f;
+        vortFreezeClock(0.0f);
         track = writeSineTrack(12.0, 110.0, 0.5f);
         vortMusicUseVirtualOutput();
         vortMusicPlay(track.c_str(), 169.0f, 1);
-        vortMusicLoopStart = 1.0f;
-        vortMusicLoopEnd = 1.5f;
+        vortSetMusicLoop(1.0f, 1.5f);
     }
     void TearDown() override
     {
-        vortMusicLoopStart = vortMusicLoopEnd = 0.0f;
-        vortFreezeTime = 0.0f;
+        vortSetMusicLoop(0.0f, 0.0f);
+        vortFreezeClock(0.0f);
         MusicTest::TearDown();
     }
     static void playAt(double patterns) { vortMusicSetVirtualPosition(patterns * 16.0 / 169.0 * 60000.0); }
@@ -57,7 +56,7 @@ TEST_F(LoopTest, FrozenStepsWrapAndStayFrozen)
 {
     playAt(1.49);
     vortDeveloperKey(VORT_KEY_PAUSE);
-    vortFreezeTime = 1.5f - 2 * VORT_FREEZE_STEP;
+    vortFreezeClock(1.5f - 2 * VORT_FREEZE_STEP);
     vortDeveloperKey(VORT_KEY_PAGE_DOWN);
     EXPECT_EQ(vortMusicTime(), 1.5f - VORT_FREEZE_STEP);
     vortDeveloperKey(VORT_KEY_PAGE_DOWN);
@@ -70,8 +69,8 @@ TEST_F(LoopTest, FrozenStepsWrapAndStayFrozen)
 
 TEST_F(LoopTest, FrozenWrapToALoopFromZeroStaysFrozen)
 {
-    vortMusicLoopStart = 0.0f;
-    vortFreezeTime = 1.5f;
+    vortSetMusicLoop(0.0f, vortMusicLoopEnd);
+    vortFreezeClock(1.5f);
     EXPECT_GT(vortMusicTime(), 0.0f);
     EXPECT_NE(vortFreezeTime, 0.0f);
     EXPECT_LT(vortFreezeTime, MS);
@@ -89,7 +88,7 @@ TEST_F(LoopTest, PageDownPastTheEndLandsAtTheStart)
 TEST_F(LoopTest, TheEndOfTheMusicIsNeverReached)
 {
     // A loop reaching past the music: the looping stream wraps to 0, which is before the loop.
-    vortMusicLoopEnd = 5.0f;
+    vortSetMusicLoop(vortMusicLoopStart, 5.0f);
     for (double seconds : {11.9, 12.0, 12.5, 30.0}) {
         vortMusicSetVirtualPosition(seconds * 1000.0);
         float position = vortMusicTime();

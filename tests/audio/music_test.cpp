@@ -47,7 +47,7 @@ TEST_F(MusicTest, FrozenClockHoldsItsPositionAndReplaysFromIt)
 {
     playTrack(2.0, 1);
     vortUseVirtualTime(0);
-    vortFreezeTime = 0.125f;
+    vortFreezeClock(0.125f);
     int expectedMs = (int)(16.0 * 0.125 / 169.0 * 60000.0);
     for (int call = 1; call <= 3; call++) {
         vortMusicSetVirtualPosition(1500.0);
@@ -58,7 +58,7 @@ TEST_F(MusicTest, FrozenClockHoldsItsPositionAndReplaysFromIt)
     // The frozen spectrum is the one heard at that position.
     vortSpectrumUpdate();
     std::vector<float> frozen(vortSpectrum, vortSpectrum + 512);
-    vortFreezeTime = 0.0f;
+    vortFreezeClock(0.0f);
     vortMusicSetVirtualPosition(expectedMs);
     vortSpectrumUpdate();
     EXPECT_EQ(std::vector<float>(vortSpectrum, vortSpectrum + 512), frozen);
@@ -75,7 +75,7 @@ TEST_F(MusicTest, FreezeValueOfTheFrozenModeIsReturnedUnchanged)
         int ms;
     } cases[] = {{2.5f, 14201}, {1.0625f, 6035}};
     for (const Case &c : cases) {
-        vortFreezeTime = c.freeze;
+        vortFreezeClock(c.freeze);
         EXPECT_EQ(vortMusicTime(), c.freeze);
         EXPECT_EQ(vortMusicTime(), c.freeze);
         // Wrapped into the 2-second looping track.
@@ -95,7 +95,7 @@ TEST_F(MusicTest, SeekMovesTheStreamByWholeMilliseconds)
         EXPECT_EQ(vortStreamGetTime(vortMusicStream), c.ms) << c.patterns;
     }
     EXPECT_EQ(vortMusicTime(), 0.0f) << "seeking to 0 restarts the show";
-    vortFreezeTime = 0.5f;
+    vortFreezeClock(0.5f);
     vortMusicSeek(0.1f);
     EXPECT_EQ(vortFreezeTime, 0.5f) << "seeking leaves the frozen position alone";
 }

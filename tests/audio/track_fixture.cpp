@@ -44,13 +44,13 @@ std::string writeSineTrack(double seconds, double hz, float amplitude)
 void MusicTest::SetUp()
 {
     vortQuit = 0;
-    vortFreezeTime = 0.0f;
+    vortFreezeClock(0.0f);
 }
 
 void MusicTest::TearDown()
 {
     vortMusicStop();
     vortSoundUseVirtualOutput(0);
-    vortFreezeTime = 0.0f;
+    vortFreezeClock(0.0f);
     vortQuit = 0;
 }

@@ -55,9 +55,9 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         savedSpectrum = vortSpectrum;
-        vortSpectrum = bins;
+        vortUseSpectrum(bins);
     }
-    void TearDown() override { vortSpectrum = savedSpectrum; }
+    void TearDown() override { vortUseSpectrum(savedSpectrum); }
 
     static std::vector<RecordedBatch> tank(float t, float turretAngle, float blastTime)
     {

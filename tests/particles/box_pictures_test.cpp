@@ -89,9 +89,9 @@ protected:
     {
         openTestContext(SIZE, SIZE);
         savedSpectrum = vortSpectrum;
-        vortSpectrum = bins;
+        vortUseSpectrum(bins);
     }
-    void TearDown() override { vortSpectrum = savedSpectrum; }
+    void TearDown() override { vortUseSpectrum(savedSpectrum); }
 
     // A fixed light from above, right and in front; the models in a pale sand colour.
     static std::vector<unsigned char> render(const std::function<void()> &setCamera, const std::function<void()> &draw)

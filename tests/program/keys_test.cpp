@@ -24,7 +24,7 @@ protected:
     }
     void SetUp() override
     {
-        vortFreezeTime = 0.0f;
+        vortFreezeClock(0.0f);
         vortQuit = 0;
     }
     // Puts the live clock at a position in patterns, as the sound device would.
@@ -77,7 +77,7 @@ TEST_F(KeysTest, EscapeQuitsLiveOrFrozenAndOtherKeysDoNothing)
     EXPECT_EQ(vortQuit, 0);
     EXPECT_NEAR(vortMusicTime(), 3.0f, MS_IN_PATTERNS);
     vortDeveloperKey(VORT_KEY_ESCAPE);
-    vortFreezeTime = 3.0f;
+    vortFreezeClock(3.0f);
     vortDeveloperKey(VORT_KEY_ESCAPE);
     EXPECT_EQ(vortQuit, 2);
 }

@@ -1,5 +1,7 @@
 // Startup helpers and the frame loop's one-event-or-one-frame rule.
 #include "program/startup.h"
+#include "app/frame_stages.h"
+#include "app/timer.h"
 #include "tests/support/gl_context.h"
 
 #include <SDL.h>
@@ -70,6 +72,42 @@ TEST(FrameLoop, QuitEventEndsTheLoopWithoutAFrame)
     EXPECT_EQ(vortQuit, before + 1);
     EXPECT_EQ(framesDrawn, 0);
     vortQuit = 0;
+}
+
+// A frame whose scene keeps the machine busy for 2 ms.
+static void sceneFrame()
+{
+    VortStageScope scene(VORT_STAGE_SCENE);
+    framesDrawn++;
+    SDL_Delay(2);
+}
+
+// Under the timeline, turns that only handle an event add their time to the next frame drawn, each
+// drawn frame is one row, and the rows add up to the whole time the turns took.
+TEST(FrameLoop, TimelineKeepsOneRowPerFrameCoveringEveryTurn)
+{
+    openTestContext(64, 36);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pushUserEvent();
+    framesDrawn = 0;
+    double start = vortSeconds();
+    vortStartStages();
+    for (int turn = 0; turn < 3; turn++)
+        vortFrameTurn(sceneFrame);
+    vortStopStages();
+    double wallMs = (vortSeconds() - start) * 1000.0;
+    const std::vector<VortStageFrame> &frames = vortStageClock.frames;
+    ASSERT_EQ(frames.size(), 2u);
+    double sum = 0.0;
+    for (const VortStageFrame &frame : frames) {
+        EXPECT_GE(frame.ms[VORT_STAGE_SCENE], 2.0);
+        EXPECT_GT(frame.ms[VORT_STAGE_PRESENT], 0.0);
+        for (double ms : frame.ms)
+            sum += ms;
+    }
+    EXPECT_NEAR(sum, wallMs, 0.5);
+    EXPECT_EQ(framesDrawn, 2);
 }
 
 // The display the startup order opens hands key presses to the developer keys: Escape from the

@@ -44,8 +44,9 @@ TEST(ShowAssets, EverySlotIsFilledInOrderWithFortySixLoadingSteps)
     EXPECT_GT(progDepth, progSharpen);
     std::vector<const Texture *> images = {texScreen, &glowChain->levels[0], particleSheet->texture, texSky, texFlare,
                                            texLogo, texTitle, texCredits, texQuote, texVignette, texBlueTile};
-    for (Texture *slide : slideTex)
-        images.push_back(slide);
+    // The last slide holds the video target, made after the pictures.
+    for (int k = 0; k < SHOW_SLIDE_COUNT - 1; k++)
+        images.push_back(slideTex[k]);
     images.push_back(texNoise);
     for (size_t k = 1; k < images.size(); k++)
         EXPECT_GT(images[k]->name, images[k - 1]->name) << "image " << k;
@@ -71,9 +72,8 @@ TEST(ShowAssets, EverySlotIsFilledInOrderWithFortySixLoadingSteps)
         EXPECT_NE(mesh, nullptr);
     for (VideoClip *clip : videoClips)
         EXPECT_NE(clip, nullptr);
-    // The last slide is the same picture as the one before it, in a texture of its own.
-    EXPECT_NE(slideTex[16]->name, slideTex[15]->name);
-    EXPECT_EQ(level0(slideTex[16]), level0(slideTex[15]));
+    // The last slide is the live video from loading on; the others are pictures of their own.
+    EXPECT_EQ(slideTex[16], texVideo);
     EXPECT_NE(level0(slideTex[14]), level0(slideTex[15]));
 }
 

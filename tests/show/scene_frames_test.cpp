@@ -77,7 +77,7 @@ protected:
     static Picture draw(Scene scene, float ta, float flash, int runIn, const char *name)
     {
         static float silence[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        vortSpectrum = silence;
+        vortUseSpectrum(silence);
         flashLevel = flash;
         showTimeStep = FRAME;
         for (int k = runIn; k >= 0; k--) {

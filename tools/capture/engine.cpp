@@ -62,7 +62,7 @@ void startEngine(const CaptureOptions &options)
 void placeMusic(double patterns)
 {
     if (!vortMusicStream) {
-        vortFreezeTime = patterns > 0.0 ? (float)patterns : FLT_MIN;
+        vortFreezeClock(patterns > 0.0 ? (float)patterns : FLT_MIN);
         vortSetVirtualTicks((unsigned)std::ceil(capturePatternsToMs(patterns)));
         return;
     }
