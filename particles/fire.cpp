@@ -174,6 +174,9 @@ void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffse
     }
     const float dt = timeScale * showTimeStep;
     const float wind[3] = {windX, windY, windZ};
+    // What the scene has drawn so far goes to the renderer now, so that its threads fill it while
+    // this one steps, sorts and batches the fire.
+    glFlush();
     VortStage around = vortEnterStage(VORT_STAGE_FIRE);
     for (int i = 0; i < VORT_FIRE_PARTICLES; i++) {
         FireParticle &p = fire.particles[i];

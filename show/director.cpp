@@ -66,10 +66,18 @@ static void drawRecord(const ShowDraw &draw)
     }
 }
 
+bool showDrawIsInvisible(const ShowDraw &draw)
+{
+    return draw.alpha == 0.0f && (draw.flags == VORT_ADD || draw.flags == VORT_MULINV);
+}
+
+// Many records fade to nothing and stay listed (the video layers between pumps, a slide between
+// its showings); each would still cost a pass over its area, most of them the whole window.
 static void drawRecords(const ShowDrawList &list)
 {
     for (int k = 0; k < list.count; k++)
-        drawRecord(list.draws[k]);
+        if (!showDrawIsInvisible(list.draws[k]))
+            drawRecord(list.draws[k]);
 }
 
 // Noise darkening the picture, two screen pixels a texel, jumping to a new place every frame.

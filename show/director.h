@@ -12,6 +12,7 @@ extern float showPrevTime;
 extern float flashLevel;
 
 struct Texture;
+struct ShowDraw;
 
 // One whole frame into the back buffer at the music's position; the caller presents it.
 void drawShowFrame();
@@ -29,3 +30,8 @@ void drawVignette();
 // glow chain's first level. The reference path copies target and draws the passes over the copy;
 // the fast path draws them from target (texScreen) straight into that level.
 void drawScreenPasses(Texture *target, float t, float stretch);
+
+// ---- Internal ----------------------------------------------------------------------------------
+// A record that can change no pixel, which the director does not draw: alpha 0, so the source is
+// black, added or multiplied in as one minus itself.
+bool showDrawIsInvisible(const ShowDraw &draw);

@@ -9,8 +9,11 @@
 #include "show/assets.h"
 #include "show/life_cycle.h"
 #include "show/music_track.h"
+#include "show/timeline.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/message_catcher.h"
+#include "texture/image_loading.h"
+#include "texture/render_to_texture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -84,4 +87,42 @@ TEST(ShowDirector, TheFrameAfterALoopWrapIsTheFrameOfItsStart)
     vortSetMusicLoop(0.0f, 0.0f);
     EXPECT_TRUE(catcher.texts().empty());
     vortMusicStop();
+}
+
+// The records the director leaves out are those that, drawn, would leave every pixel as it was:
+// each case is drawn as the director draws it, as a whole-window slide and as a sprite, over a
+// picture of another colour.
+// The invisible ones leave it unchanged; the others, at half alpha or multiplying, change it.
+TEST(ShowDirector, LeavesOutOnlyRecordsThatChangeNoPixel)
+{
+    startShow();
+    std::vector<unsigned char> grey(16 * 16 * 4, 160);
+    Texture *texture = vortBlankTexture(16, 16, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
+    vortUploadTexture(texture, grey.data());
+    const struct {
+        unsigned flags;
+        float alpha;
+        bool invisible;
+    } cases[] = {
+        {VORT_ADD, 0.0f, true},     {VORT_MULINV, 0.0f, true}, {VORT_ADD, 0.5f, false},
+        {VORT_MULINV, 0.5f, false}, {VORT_MUL, 0.0f, false},
+    };
+    for (const auto &c : cases)
+        for (int sprite = 0; sprite < 2; sprite++) {
+            SCOPED_TRACE(testing::Message() << "flags " << c.flags << " alpha " << c.alpha << " sprite " << sprite);
+            ShowDraw draw{sprite ? QUAD_SPRITE : QUAD_FILL, PICTURE_VIDEO, 0, c.alpha, {1, 1, 1}, {0, 0}, c.flags};
+            EXPECT_EQ(showDrawIsInvisible(draw), c.invisible);
+            glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            std::vector<unsigned char> before(256 * 256 * 4), after(256 * 256 * 4);
+            glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, before.data());
+            if (sprite)
+                vortDrawSprite(texture, c.alpha, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, c.flags);
+            else
+                vortDrawSlide(texture, c.alpha, c.flags);
+            glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, after.data());
+            EXPECT_EQ(before == after, c.invisible);
+        }
+    // An opaque record replaces the picture whatever its alpha: never left out.
+    EXPECT_FALSE(showDrawIsInvisible(ShowDraw{QUAD_FILL, PICTURE_VIDEO, 0, 0.0f, {1, 1, 1}, {0, 0}, 0}));
 }
