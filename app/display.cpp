@@ -1,16 +1,18 @@
-// The display state and the sizes derived from it. Plain globals with no dependencies, so every
-// layer can read them without reaching up into the startup order.
+// The display record and the sizes derived from it. No dependencies, so every layer can read it
+// without reaching up into the startup order.
 #include "app/display.h"
 
-int vortFullscreen = 0;
-int vortAntiAlias = 0;
-int vortDisplayMode = -1;
-int vortScreenWidth = 0;
-int vortScreenHeight = 0;
-float vortAspect = 1.2f;
-float vortLetterbox = 0.75f;
-int vortScreenTexWidth = 0;
-int vortScreenTexHeight = 0;
+VortDisplay vortDisplay;
+
+int &vortFullscreen = vortDisplay.fullscreen;
+int &vortAntiAlias = vortDisplay.antiAlias;
+int &vortDisplayMode = vortDisplay.mode;
+int &vortScreenWidth = vortDisplay.width;
+int &vortScreenHeight = vortDisplay.height;
+float &vortAspect = vortDisplay.aspect;
+float &vortLetterbox = vortDisplay.letterbox;
+int &vortScreenTexWidth = vortDisplay.texWidth;
+int &vortScreenTexHeight = vortDisplay.texHeight;
 
 int vortNextPow2(int n)
 {
@@ -22,6 +24,6 @@ int vortNextPow2(int n)
 
 void vortSizeScreenTextures()
 {
-    vortScreenTexWidth = vortNextPow2(vortScreenWidth);
-    vortScreenTexHeight = vortNextPow2((int)(vortScreenHeight * vortLetterbox));
+    vortDisplay.texWidth = vortNextPow2(vortDisplay.width);
+    vortDisplay.texHeight = vortNextPow2((int)(vortDisplay.height * vortDisplay.letterbox));
 }

@@ -1,5 +1,6 @@
-// Startup steps 1-10 (ARCHITECTURE.md numbers them), the frame loop, and the run-state globals of
-// the startup order. The show's own steps, 11-18, run in show/life_cycle.cpp on top of these.
+// Startup steps 1-10 (ARCHITECTURE.md numbers them), the display opened from a command line, the
+// frame loop, and the run-state globals of the startup order. The show's own steps, 11-18, run on
+// top of these (show/life_cycle.cpp, and each program's life cycle).
 #include "program/startup.h"
 
 #include "app/errors.h"
@@ -9,16 +10,15 @@
 #include "app/run_tree.h"
 #include "app/timer.h"
 #include "app/window.h"
+#include "program/frame_turn.h"
 #include "program/keys.h"
 #include "program/setup_dialog.h"
 #include "render/caps.h"
-#include "render/picture_scale.h"
 #include "render/render_target.h"
 #include "render/screen_quads.h"
 #include "shader/vertex_setup.h"
 #include "texture/image_loading.h"
 
-#include <GL/gl.h>
 #include <cstdlib>
 
 VortScaleRun vortFrameScale;
@@ -60,8 +60,25 @@ void vortOpenDisplay()
     vortCgInit();
 }
 
-// When the frame loop's last present ended; 0 before its first.
-static double lastPresent = 0.0;
+void vortOpenDisplayAs(const VortDisplayRequest &request)
+{
+    vortSetDefaults();
+    vortFullscreen = 0;
+    vortAntiAlias = request.antiAlias;
+    vortAspect = vortAspectValue(request.aspect);
+    vortLetterbox = vortAspectLetterbox(request.aspect);
+    vortReferenceDrawing = request.reference;
+    if (request.headless)
+        vortSetVirtualDisplay(request.width, request.height);
+    else
+        vortSetWindowedDisplay(request.width, request.height);
+    vortOpenDisplay();
+}
+
+static void present()
+{
+    vortSwap();
+}
 
 int vortFrameTurn(void (*drawFrame)())
 {
@@ -69,29 +86,13 @@ int vortFrameTurn(void (*drawFrame)())
     if (vortPollEvent())
         return 0;
     vortEnterStage(VORT_STAGE_OTHER);
-    float scale = vortScaleRunScale(vortFrameScale);
-    vortSetPictureScale(scale);
-    double start = vortSeconds();
-    drawFrame();
-    // When presenting waits for the display's refresh, a frame that fits may wait there: its cost
-    // is its drawing until the renderer has finished it. Otherwise presenting takes the finished
-    // picture, so the time from the last frame's present to this one's is the whole cost of a
-    // turn, without draining the renderer in between: the next frame's work can start while the
-    // last one's pixels are still being filled.
-    bool waits = vortSwapWaits();
-    // The timeline waits for the renderer here too, to tell that wait from the present's copy.
-    vortEnterStage(VORT_STAGE_FINISH);
-    if ((vortFrameScale.automatic && waits) || vortStageClock.on)
-        glFinish();
-    double drawn = vortSeconds();
-    vortEnterStage(VORT_STAGE_PRESENT);
-    vortSwap();
-    double end = vortSeconds();
-    vortEndStageFrame(scale);
-    double since = lastPresent > 0.0 ? lastPresent : start;
-    lastPresent = end;
-    vortScaleRunFrame(&vortFrameScale, (float)((waits ? drawn - start : end - since) * 1000.0));
-    vortCountFrame(&vortFrameStats, vortPictureScale, start, end);
+    VortFrameTurn turn;
+    turn.scale = &vortFrameScale;
+    turn.stats = &vortFrameStats;
+    turn.presentWaits = vortSwapWaits();
+    turn.draw = drawFrame;
+    turn.present = present;
+    vortTakeFrameTurn(turn);
     return 1;
 }
 
@@ -99,12 +100,11 @@ void vortFrameHold(void (*drawFrame)(), unsigned holdMs)
 {
     double start = vortSeconds();
     bool decided = false;
+    VortFrameTurn unseen;
+    unseen.scale = &vortFrameScale;
+    unseen.draw = drawFrame;
     while (vortFrameScale.automatic && vortQuit == 0 && !(decided && vortSeconds() - start >= holdMs / 1000.0)) {
-        vortSetPictureScale(vortScaleRunScale(vortFrameScale));
-        double begun = vortSeconds();
-        drawFrame();
-        glFinish();
-        vortScaleRunFrame(&vortFrameScale, (float)((vortSeconds() - begun) * 1000.0));
+        vortTakeFrameTurn(unseen);
         decided = decided || vortFrameScale.count == 0;
     }
     double leftMs = holdMs - (vortSeconds() - start) * 1000.0;

@@ -6,6 +6,7 @@
 #include "app/display.h"
 
 #include "app/run_state.h"
+#include "program/mode_options.h"
 #include "program/scale_control.h"
 
 // The dialog's Loop switch: the music stream loops.
@@ -24,6 +25,19 @@ void vortInit();
 // capability and framebuffer checks, the drawing path, default textures, vertex-program set-up.
 void vortOpenDisplay();
 
+// A display opened from a program's command line rather than the dialog: never full screen, of
+// width x height, in a visible window (the author's preview) or headless (a virtual display).
+struct VortDisplayRequest {
+    int width = 0;
+    int height = 0;
+    bool headless = false;
+    bool antiAlias = false;
+    int aspect = VORT_ASPECT_WIDE;  // as mode_options.h numbers the aspects
+    bool reference = false;         // the reference drawing path (vortReferenceDrawing)
+};
+// Startup steps 1 and 3-9 for such a display: the defaults, the request, then vortOpenDisplay.
+void vortOpenDisplayAs(const VortDisplayRequest &request);
+
 // The frame loop's picture scale (automatic at 30 frames a second unless the options say
 // otherwise) and the figures of its frames, for --stats.
 extern VortScaleRun vortFrameScale;
@@ -40,8 +54,7 @@ void vortFrameHold(void (*drawFrame)(), unsigned holdMs);
 void vortFrameLoop(void (*drawFrame)());
 
 // ---- Internal ----------------------------------------------------------------------------------
-// The frame loop's single turn, declared for its tests.
-// One turn of the frame loop: handles exactly one pending event, or, when there is none, draws
-// one frame at the picture scale of vortFrameScale and presents it, and counts the frame's cost
-// towards the scale. Returns 1 when a frame was drawn.
+// The frame loop's single turn, declared for its tests: handles exactly one pending event, or,
+// when there is none, takes the frame turn (program/frame_turn.h) with vortFrameScale and
+// vortFrameStats, presenting to the screen. Returns 1 when a frame was drawn.
 int vortFrameTurn(void (*drawFrame)());

@@ -21,10 +21,11 @@ build_log=$build/build.log
 
 # The libraries: Debian source package, version, the SHA-256 of its upstream tarball and the
 # revision of its build_ recipe below (raise it when the recipe changes). A pin changed here
-# rebuilds that library (and everything after it in the list). Only the upstream tarball is
-# built, which every Debian revision of one upstream version shares: a revision that has left
-# the archive (superseded by a later +deb12uN) is replaced by the archive's current one when its
-# tarball has the pinned checksum, and the build says so (fetch_source).
+# rebuilds that library (and everything after it in the list). The upstream tarball is built with
+# the Debian revision's own changes applied (its security fixes among them: unpack_source).
+# A revision that has left the archive (superseded by a later +deb12uN) is replaced by the
+# archive's current one when its upstream tarball has the pinned checksum, and the build says so
+# (fetch_source).
 pins=(
   "zlib 1:1.2.13.dfsg-1 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
   "libpng1.6 1.6.39-2+deb12u5 a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
@@ -74,12 +75,18 @@ cached_tarball() {
 }
 
 # Fetches the source of package at version into folder $3 and prints its upstream tarball, or
-# nothing when the source archive does not have that version. Only the upstream tarball is used:
-# the Debian packaging files are not needed, so a missing one is not an error.
+# nothing when the source archive does not have that version. The Debian changes come with it
+# when the archive has them (unpack_source decides whether they may be missing).
 fetch_tarball() {
-  (cd "$3" && apt-get source -q --download-only "$1=$2" >/dev/null 2>&1 || true)
+  download_source "$@"
   cached_tarball "$@"
 }
+
+# Downloads what the source archive has of package $1 at version $2 into folder $3.
+download_source() { (cd "$3" && apt-get source -q --download-only "$1=$2" >/dev/null 2>&1) || true; }
+
+# The Debian tarball of package $1 at revision $2 in folder $3, when there.
+debian_tarball() { ls "$3/${1}_${2#*:}.debian.tar."* 2>/dev/null | head -1 || true; }
 
 # The versions of source package $1 in apt's lists of the source archive, newest first.
 archive_versions() {
@@ -105,6 +112,31 @@ archive_tarball() {
   done
 }
 
+# Unpacks package $1 at revision $2 (downloaded into folder $3) into folder $4: with dpkg-source,
+# which checks every file against the revision's .dsc (apt took it from the signed archive) and
+# applies the revision's changes, its security fixes among them, as Debian builds it. A stable
+# update's revision (+deb12uN, ~deb12uN) exists for its fixes, so without its Debian files the build
+# stops; another revision is unpacked from the upstream tarball $5 alone, which is said.
+unpack_source() {
+  local package=$1 revision=$2 downloads=$3 src=$4 tarball=$5 dsc
+  dsc=$downloads/${package}_${revision#*:}.dsc
+  [ -n "$(debian_tarball "$package" "$revision" "$downloads")" ] || download_source "$package" "$revision" "$downloads"
+  rm -rf "$src"
+  if [ -f "$dsc" ] && [ -n "$(debian_tarball "$package" "$revision" "$downloads")" ]; then
+    local said
+    said=$(dpkg-source --no-copy -x "$dsc" "$src" 2>&1) ||
+      { log "Debian's source of $package $revision does not unpack: its files do not match its .dsc, or a change does not apply"; return 1; }
+    log "unpacked $package $revision with Debian's $(grep -c "info: applying" <<<"$said") changes"
+    return 0
+  fi
+  case $revision in
+    *deb12u*) log "the source archive gives no Debian files for $package $revision, whose fixes they are"; return 1 ;;
+  esac
+  log "building $package from its upstream tarball alone: the source archive gives no Debian files for $revision"
+  mkdir -p "$src"
+  tar -xf "$tarball" -C "$src" --strip-components=1
+}
+
 # Unpacks the upstream tarball of a pinned package into $cache/src/<package>, after checking it.
 # A pinned revision the archive no longer has is replaced by the archive's current one when that
 # has the same upstream tarball (the pinned checksum), which is said and recorded in
@@ -113,7 +145,7 @@ archive_tarball() {
 fetch_source() {
   local package=$1 version=$2 sum=$3 downloads=$cache/downloads
   mkdir -p "$downloads"
-  local tarball current
+  local tarball current=$version
   tarball=$(cached_tarball "$package" "$version" "$downloads")
   if [ -z "$tarball" ]; then
     log "fetching the source of $package $version"
@@ -132,9 +164,8 @@ fetch_source() {
     echo "$package $version: built from $current, upstream tarball $(basename "$tarball") sha256 $sum" >"$downloads/$package.fetched"
   fi
   echo "$sum  $tarball" | sha256sum -c --quiet - || { log "checksum mismatch: $tarball"; rm -f "$tarball"; exit 1; }
-  rm -rf "$cache/src/$package"
-  mkdir -p "$cache/src/$package"
-  tar -xf "$tarball" -C "$cache/src/$package" --strip-components=1
+  mkdir -p "$cache/src"
+  unpack_source "$package" "$current" "$downloads" "$cache/src/$package" "$tarball" || exit 1
   echo "$cache/src/$package"
 }
 
@@ -201,15 +232,18 @@ build_mpeg2dec() {
   done
 }
 
-# Each library's stamp holds the pin it was built from; the first library whose stamp differs is
-# rebuilt with all after it, since they may link it.
+# How a pinned source is made ready to build; in each stamp, so that a change to it rebuilds all.
+source_recipe="upstream tarball with Debian's changes"
+
+# Each library's stamp holds the pin it was built from and the source recipe; the first library
+# whose stamp differs is rebuilt with all after it, since they may link it.
 build_libraries() {
   local stale=0
   mkdir -p "$prefix/stamps"
   for pin in "${pins[@]}"; do
     read -r package version sum _ <<<"$pin"
     local stamp=$prefix/stamps/$package
-    if [ $stale -eq 0 ] && [ "$(cat "$stamp" 2>/dev/null)" = "$pin" ]; then
+    if [ $stale -eq 0 ] && [ "$(cat "$stamp" 2>/dev/null)" = "$pin; $source_recipe" ]; then
       continue
     fi
     stale=1
@@ -219,7 +253,7 @@ build_libraries() {
     log "building $package $version for Windows (the whole log in $build_log)"
     "build_$package" "$src"
     rm -rf "$src"
-    echo "$pin" >"$stamp"
+    echo "$pin; $source_recipe" >"$stamp"
   done
   # The programs' configuration has the libraries' link lines in its cache.
   [ $stale -eq 0 ] || rm -f "$build/CMakeCache.txt"

@@ -15,7 +15,7 @@ if(NOT status EQUAL 0)
 endif()
 
 # Each probe that must fail, and the header whose absence must be the reason.
-set(refused show:show/assets.h upward:effects/glow.h sideways:geometry/mesh.h)
+set(refused show:show/assets.h programs:programs/vort/options.h upward:effects/glow.h sideways:geometry/mesh.h)
 foreach(entry ${refused})
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 probe)

@@ -1,11 +1,16 @@
 // Startup helpers and the frame loop's one-event-or-one-frame rule.
-#include "program/startup.h"
 #include "app/frame_stages.h"
 #include "app/timer.h"
+#include "app/window.h"
+#include "program/frame_turn.h"
+#include "program/startup.h"
+#include "render/picture_scale.h"
+#include "render/render_target.h"
 #include "tests/support/gl_context.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(NextPow2, Table)
 {
@@ -163,4 +168,103 @@ TEST(FrameHold, MeasuresTheFirstMomentForTheStartingScale)
         EXPECT_EQ(vortFrameStats.frames, 0) << c.name << ": the hold's frames are not the show's";
     }
     vortFrameScale = VortScaleRun{};
+}
+
+// A display opened from a command line takes the request's size, aspect and drawing path, never
+// full screen, the same way for the author's window and the headless one.
+TEST(Startup, DisplayOpenedFromARequestTakesItsChoices)
+{
+    struct Case {
+        bool headless;
+        int aspect;
+        bool reference;
+        float expectedAspect, expectedLetterbox;
+        int expectedTexHeight;
+    } cases[] = {
+        {true, 0, false, 4.0f / 3.0f, 0.75f, 64},  // 48 x 0.75 = 36 rounds up to 64
+        {true, 1, true, 1.6f, 0.9f, 64},
+        {false, 2, false, 16.0f / 9.0f, 1.0f, 64},
+    };
+    VortDisplay saved = vortDisplay;
+    for (const Case &c : cases) {
+        vortCloseWindow();
+        vortFullscreen = 1;
+        VortDisplayRequest request;
+        request.width = 96;
+        request.height = 48;
+        request.headless = c.headless;
+        request.aspect = c.aspect;
+        request.reference = c.reference;
+        vortOpenDisplayAs(request);
+        EXPECT_EQ(vortFullscreen, 0) << c.aspect;
+        EXPECT_EQ(vortScreenWidth, 96) << c.aspect;
+        EXPECT_EQ(vortScreenHeight, 48) << c.aspect;
+        EXPECT_FLOAT_EQ(vortAspect, c.expectedAspect) << c.aspect;
+        EXPECT_FLOAT_EQ(vortLetterbox, c.expectedLetterbox) << c.aspect;
+        EXPECT_EQ(vortScreenTexWidth, 128) << c.aspect;
+        EXPECT_EQ(vortScreenTexHeight, c.expectedTexHeight) << c.aspect;
+        EXPECT_EQ(vortFastDrawing == 0, c.reference) << c.aspect;
+    }
+    vortCloseWindow();
+    vortReferenceDrawing = 0;
+    vortDisplay = saved;
+}
+
+// The turn's steps, in the order both programs rely on, with what the run counts them in.
+static std::string turnSteps;
+
+TEST(FrameTurn, DrawsHandsOnPresentsAndCountsInThatOrder)
+{
+    openTestContext(64, 48);
+    VortScaleRun scale;
+    scale.step = 4;  // 0.5
+    VortFrameStats stats;
+    VortFrameTurn turn;
+    turn.scale = &scale;
+    turn.stats = &stats;
+    turn.draw = [] { turnSteps += "draw "; };
+    turn.handOn = [] { turnSteps += "read "; };
+    turn.present = [] { turnSteps += "present"; };
+    turnSteps.clear();
+    VortTurnTimes times = vortTakeFrameTurn(turn);
+    EXPECT_EQ(turnSteps, "draw read present");
+    EXPECT_FLOAT_EQ(times.scale, 0.5f);
+    EXPECT_FLOAT_EQ(vortPictureScale, 0.5f);
+    EXPECT_EQ(scale.count, 1) << "the frame's cost reaches the controller";
+    EXPECT_EQ(stats.frames, 1);
+    EXPECT_FLOAT_EQ(stats.minScale, 0.5f);
+    EXPECT_GE(times.end, times.start);
+    turn.stats = nullptr;
+    turn.handOn = nullptr;
+    turn.present = nullptr;
+    turnSteps.clear();
+    vortTakeFrameTurn(turn);
+    EXPECT_EQ(turnSteps, "draw ");
+    EXPECT_EQ(stats.frames, 1) << "a turn without figures is not counted";
+    EXPECT_EQ(scale.count, 2);
+    vortSetPictureScale(1.0f);
+}
+
+// Handing the picture on takes 60 ms: a present that waits leaves it out of the frame's cost (the
+// read-back is not the picture's), one that does not counts the whole turn up to its end.
+TEST(FrameTurn, TheCostIsTheDrawingWhenThePresentWaits)
+{
+    openTestContext(64, 48);
+    for (bool waits : {true, false}) {
+        VortScaleRun scale;
+        VortFrameTurn turn;
+        turn.scale = &scale;
+        turn.presentWaits = waits;
+        turn.draw = [] { SDL_Delay(2); };
+        turn.handOn = [] { SDL_Delay(60); };
+        turn.present = [] {};
+        vortTakeFrameTurn(turn);
+        ASSERT_EQ(scale.count, 1);
+        if (waits)
+            EXPECT_LT(scale.window[0], 50.0f);
+        else
+            EXPECT_GE(scale.window[0], 60.0f);
+        EXPECT_GE(scale.window[0], 2.0f) << waits;
+    }
+    vortSetPictureScale(1.0f);
 }

@@ -233,14 +233,6 @@ TEST(CaptureOptions, SheetAndTimings)
     EXPECT_TRUE(t.sheetPath.empty());
 }
 
-TEST(CaptureOptions, AspectsMatchTheSetupDialog)
-{
-    EXPECT_FLOAT_EQ(captureLetterbox(0), 0.75f);
-    EXPECT_FLOAT_EQ(captureLetterbox(1), 0.9f);
-    EXPECT_FLOAT_EQ(captureLetterbox(2), 1.0f);
-    EXPECT_FLOAT_EQ(captureAspect(1), 1.6f);
-}
-
 TEST(CaptureOptions, VideoOutputs)
 {
     mkdir("/tmp/vort_capture_test.avi", 0777);

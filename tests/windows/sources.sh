@@ -2,10 +2,11 @@
 # How scripts/build-windows.sh fetches a library's source on a machine whose cache is empty, with a
 # pin of a revision that has left the archive (a +deb12uN that no suite has): when the archive's
 # current revision has the pinned upstream tarball, that one is built and the build says so and
-# records it; when the tarball differs, the build stops and prints the pin to put in its place,
-# with the checksum of what the archive has. Also: the source list has bookworm-security. Needs the
-# source lists build-windows.sh installs and Debian's archive (zlib's source, about 1 MB, is fetched
-# into a cache of the test's own). Usage: sources.sh
+# records it, with that revision's Debian changes applied; when the tarball differs, the build
+# stops and prints the pin to put in its place, with the checksum of what the archive has; Debian
+# changes that do not match the archive's .dsc stop it. Also: the source list has
+# bookworm-security. Needs the source lists build-windows.sh installs and Debian's archive (zlib's
+# source, about 1 MB, is fetched into a cache of the test's own). Usage: sources.sh
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -33,8 +34,10 @@ if [ $status = 0 ] && [ "$out" = "$work/cache/src/zlib" ] && [ -f "$out/zlib.h" 
    grep -qF "zlib $gone has left the source archive; it has $current now" "$work/err" &&
    grep -qF "building zlib from $current, whose upstream tarball is the pinned one (sha256 $sum)" "$work/err" &&
    grep -qF "zlib $gone: built from $current, upstream tarball zlib_" "$work/cache/downloads/zlib.fetched" &&
-   grep -qF "sha256 $sum" "$work/cache/downloads/zlib.fetched"; then
-  echo "ok: a gone revision is built from $current's tarball, said and recorded"
+   grep -qF "sha256 $sum" "$work/cache/downloads/zlib.fetched" &&
+   grep -qF "unpacked zlib $current with Debian's 2 changes" "$work/err" &&
+   grep -qF -- "-lz" "$out/contrib/minizip/Makefile"; then
+  echo "ok: a gone revision is built from $current's tarball with its Debian changes, said and recorded"
 else
   echo "FAIL: a gone revision (status $status, unpacked into '$out'):"; cat "$work/err"; fail=1
 fi
@@ -50,6 +53,21 @@ if [ $status != 0 ] && [ -z "$out" ] && [ ! -e "$work/cache/src/zlib" ] &&
   echo "ok: a changed tarball stops the build with the pin to write"
 else
   echo "FAIL: a changed tarball (status $status):"; cat "$work/err"; fail=1
+fi
+
+# Debian changes that are not the ones the archive's .dsc names: stop, and build nothing.
+debian=$(debian_tarball zlib "$current" "$work/cache/downloads")
+if [ -n "$debian" ]; then
+  printf 'x' >>"$debian"
+  out=$( (fetch_source zlib "$current" "$sum") 2>"$work/err")
+  status=$?
+  if [ $status != 0 ] && [ -z "$out" ] && grep -qF "Debian's source of zlib $current does not unpack" "$work/err"; then
+    echo "ok: altered Debian changes stop the build"
+  else
+    echo "FAIL: altered Debian changes (status $status):"; cat "$work/err"; fail=1
+  fi
+else
+  echo "FAIL: the Debian changes of zlib $current were not downloaded"; fail=1
 fi
 
 source_list | grep -qx "Suites: bookworm-security" || { echo "FAIL: no bookworm-security in the source list"; fail=1; }

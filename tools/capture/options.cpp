@@ -13,16 +13,6 @@
 #include <sstream>
 #include <sys/stat.h>
 
-float captureAspect(int aspect)
-{
-    return vortAspectValue(aspect);
-}
-
-float captureLetterbox(int aspect)
-{
-    return vortAspectLetterbox(aspect);
-}
-
 bool isVideoPath(const std::string &path)
 {
     if (path.size() < 4)

@@ -91,9 +91,6 @@ bool parseCaptureOptions(int argc, char **argv, CaptureOptions *options, std::st
 // The usage text, printed by --help and after a bad command line.
 const char *captureUsage();
 
-// Monitor aspect and letterbox fraction for an aspect choice, computed as the dialog computes them.
-float captureAspect(int aspect);
-float captureLetterbox(int aspect);
 
 // ---- Internal ----------------------------------------------------------------------------------
 // The rows the parser and the usage text come from, declared for the test that checks them

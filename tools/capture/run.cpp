@@ -6,7 +6,7 @@
 #include "app/window.h"
 #include "audio/music.h"
 #include "flashes/flash_limiter.h"
-#include "render/picture_scale.h"
+#include "program/frame_turn.h"
 #include "render/screen_quads.h"
 #include "show/director.h"
 #include "tools/capture/cost.h"
@@ -216,7 +216,16 @@ static void measureFlashes(FlashReport *report, const Frame &frame)
     reportFlashFrame(report, picture, frame.patterns, vortTicks() / 1000.0, frame.kept);
 }
 
+// Presenting a window submits its frame; the headless surface's present does not, and without the
+// flush the renderer would fold the frames it was never asked to finish into one.
+static void presentAndSubmit()
+{
+    vortSwap();
+    glFlush();
+}
+
 // One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
+// Nothing but the frames is drawn between presents, so a frame's cost is its drawing alone.
 static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
 {
     bool timing = !run->times.path.empty();
@@ -228,31 +237,26 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
     }
     if (timing && frame.kept)
         startFrameTime(&run->times);
-    float scale = vortScaleRunScale(run->scale);
-    vortSetPictureScale(scale);
-    double start = vortSeconds();
-    drawFrame(frame, options.spectrum);
-    // The automatic scale goes by what each frame costs the renderer, so it is finished first.
-    if (run->scale.automatic)
-        glFinish();
-    vortScaleRunFrame(&run->scale, (float)((vortSeconds() - start) * 1000.0));
-    if (timing && frame.kept)
-        finishFrameTime(&run->times, frame.patterns);
+    VortFrameTurn turn;
+    turn.scale = &run->scale;
+    turn.stats = frame.kept ? &run->stats : nullptr;
+    turn.presentWaits = true;
+    turn.draw = [&] { drawFrame(frame, options.spectrum); };
+    turn.handOn = [&] {
+        if (timing && frame.kept)
+            finishFrameTime(&run->times, frame.patterns);
+        if (!run->flashes.path.empty())
+            measureFlashes(&run->flashes, frame);
+        if (plan.writing && frame.kept) {
+            run->flowing = readFrame(&run->readback, frame.path);
+            run->read++;
+        }
+    };
+    turn.present = presentAndSubmit;
+    VortTurnTimes times = vortTakeFrameTurn(turn);
     if (options.bench && frame.kept)
-        vortCountFrame(&run->sections.scales[run->sections.current], scale, start, start);
-    if (!run->flashes.path.empty())
-        measureFlashes(&run->flashes, frame);
-    if (plan.writing && frame.kept) {
-        run->flowing = readFrame(&run->readback, frame.path);
-        run->read++;
-    }
-    vortSwap();
-    // Presenting a window submits its frame; the headless surface's present does not, and
-    // without this the renderer would fold the frames it was never asked to finish into one.
-    glFlush();
+        vortCountFrame(&run->sections.scales[run->sections.current], times.scale, times.start, times.start);
     run->drawn++;
-    if (frame.kept)
-        vortCountFrame(&run->stats, scale, start, vortSeconds());
     if (plan.writing)
         showProgress(&run->progress, run->drawn, frame.patterns);
 }

@@ -1,6 +1,6 @@
 // Parsing of vort's command line: every value is checked before a window opens. The display
 // spellings are the ones vort-capture takes (program/mode_options.h).
-#include "show/options.h"
+#include "programs/vort/options.h"
 
 #include "app/run_tree.h"
 #include "audio/music.h"

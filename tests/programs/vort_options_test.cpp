@@ -1,7 +1,7 @@
 // vort's command line: accepted forms and the values they give, refused forms and their messages,
 // and the display spellings shared with vort-capture.
 #include "program/mode_options.h"
-#include "show/options.h"
+#include "programs/vort/options.h"
 #include "tests/support/option_table_check.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +111,8 @@ TEST(Options, DisplaySpellingsAreTheCaptureOnes)
     EXPECT_EQ(vortParseAspectName("16:9 "), -1);
     EXPECT_FLOAT_EQ(vortAspectLetterbox(0), 0.75f);
     EXPECT_FLOAT_EQ(vortAspectLetterbox(1), 0.9f);
+    EXPECT_FLOAT_EQ(vortAspectLetterbox(2), 1.0f);
+    EXPECT_FLOAT_EQ(vortAspectValue(1), 1.6f);
     EXPECT_FLOAT_EQ(vortAspectValue(2), 16.0f / 9.0f);
 }
 

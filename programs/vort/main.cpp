@@ -5,8 +5,8 @@
 #include "program/option_table.h"
 #include "program/setup_dialog.h"
 #include "program/startup.h"
-#include "show/life_cycle.h"
-#include "show/options.h"
+#include "programs/vort/options.h"
+#include "programs/vort/run.h"
 
 #include <cstdio>
 #include <string>
