@@ -8,7 +8,7 @@
 #include "render/screen_quads.h"
 #include "show/assets.h"
 #include "show/director.h"
-#include "show/timeline.h"
+#include "show/glow_look.h"
 #include "tests/support/gl_context.h"
 #include "texture/render_to_texture.h"
 

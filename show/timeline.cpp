@@ -1,12 +1,13 @@
 // The director's timeline: every window, ramp and weight of the show, in patterns, as pure
-// functions, and each flat layer's complete draw records. Relies only on the shared ease of the
-// numeric helpers and the blend bits of the flag word.
+// functions, and each flat layer's complete draw records; the glow's look is show/glow_look.cpp.
+// Relies only on the shared ease of the numeric helpers and the blend bits of the flag word.
 #include "show/timeline.h"
 
 #include "render/numeric.h"
 #include "render/render_state.h"
 #include "show/assets.h"
 #include "show/cues.h"
+#include "show/glow_look.h"
 
 #include <cmath>
 
@@ -100,47 +101,6 @@ float showSharpenThreshold(float t)
 float showSharpenContrast(float t)
 {
     return vortEase(sinf(2.0f * VORT_PI * t));
-}
-
-float showGlowGain(float t, float flash, const float *s, bool gentle)
-{
-    float e = 0.0f, k = 1.0f;
-    if (t >= CUE_DROP && t < 12.5f)
-        e = 1.0f - 2.0f * (t - CUE_DROP);
-    if (t >= CUE_BREAK && t < 21.5f) {
-        k = 0.5f;
-        e = 1.0f - (t - CUE_BREAK);
-    }
-    if (t >= 25.875f && t < CUE_FLASHES)
-        e = 1.0f - 8.0f * (t - 25.875f);
-    if (t >= CUE_BLAST && t < CUE_QUOTE)
-        e = 1.0f - 4.0f * (t - CUE_BLAST);
-    float f2 = flash * flash;
-    float bursts = 20.0f * k * e * e + 15.0f * f2 * f2 * flash;
-    return 0.3f * (0.5f * s[0] + s[1] + 2.0f * s[2] + 4.0f * s[3]) + 0.2f +
-           (gentle ? SHOW_GENTLE_BURST * bursts : bursts);
-}
-
-void showGlowColour(float t, float pump, float flash, const float *s, float colour[4], bool gentle)
-{
-    float g = showGlowGain(t, flash, s, gentle);
-    float z = vortEase((t - CUE_BLAST) / 2.0f);
-    colour[0] = 0.75f * vortClamp01(pump + 0.25f) * (z + g);
-    colour[1] = 0.75f * vortClamp01(1.5f * pump + 0.15f) * (0.75f * z + g);
-    colour[2] = 0.75f * vortClamp01(2.0f * pump + 0.05f) * (0.5f * z + g);
-    colour[3] = 1.0f;
-}
-
-float showGlowLevel(float t, float pump)
-{
-    return pump + 0.25f * vortEase(t - CUE_QUOTE);
-}
-
-GlowLook showGlowLook(float t, float pump, float flash, const float *s, bool gentle)
-{
-    GlowLook look{2.0f, 5, 0, {}, showGlowLevel(t, pump), 1.0f};
-    showGlowColour(t, pump, flash, s, look.tint, gentle);
-    return look;
 }
 
 int showWallSlide(float t, int i, int j, int n)

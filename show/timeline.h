@@ -46,21 +46,10 @@ float showGrain(float t, const float *s);
 float showSharpenThreshold(float t);
 float showSharpenContrast(float t);
 
-// With reduced flashing (gentle) the timeline softens its own bursts: the glow bursts and the
-// flashes' glow at this share of their strength, the slide flash at SHOW_GENTLE_SLIDE_FLASH of its
-// brightness. Outside those windows a gentle frame is decided exactly as a normal one.
-constexpr float SHOW_GENTLE_BURST = 0.25f;
+// With reduced flashing (gentle) the slide flash is drawn at this share of its brightness (the
+// glow's bursts soften in show/glow_look.cpp). Outside those windows a gentle frame is decided
+// exactly as a normal one.
 constexpr float SHOW_GENTLE_SLIDE_FLASH = 0.5f;
-
-// The first-level tint of the glow chain, gain and end ramp included (four floats).
-void showGlowColour(float t, float pump, float flash, const float *s, float colour[4], bool gentle = false);
-// The glow of moment t: a ring of five taps two texels out, no square pass, the tint above, added
-// at full brightness from showGlowLevel.
-GlowLook showGlowLook(float t, float pump, float flash, const float *s, bool gentle = false);
-// The gain G of the glow, bursts and flash included.
-float showGlowGain(float t, float flash, const float *s, bool gentle = false);
-// The chain position the glow is added from.
-float showGlowLevel(float t, float pump);
 
 // The slide cell (i, j) of the wall shows at t; n counts the cells in drawing order.
 int showWallSlide(float t, int i, int j, int n);

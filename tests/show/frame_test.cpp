@@ -5,6 +5,7 @@
 
 #include "render/render_state.h"
 #include "show/cues.h"
+#include "show/glow_look.h"
 
 #include <cmath>
 #include <cstring>
