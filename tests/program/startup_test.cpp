@@ -88,7 +88,9 @@ static void sceneFrame()
 }
 
 // Under the timeline, turns that only handle an event add their time to the next frame drawn, each
-// drawn frame is one row, and the rows add up to the whole time the turns took.
+// drawn frame is one row, and the rows with the frame still open add up to every moment from the
+// start to the last mark: no stretch of a turn is lost or counted twice (exactly, whatever else
+// the machine is doing).
 TEST(FrameLoop, TimelineKeepsOneRowPerFrameCoveringEveryTurn)
 {
     openTestContext(64, 36);
@@ -96,12 +98,14 @@ TEST(FrameLoop, TimelineKeepsOneRowPerFrameCoveringEveryTurn)
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     pushUserEvent();
     framesDrawn = 0;
-    double start = vortSeconds();
+    double wallStart = vortSeconds();
     vortStartStages();
+    double start = vortStageClock.mark;
     for (int turn = 0; turn < 3; turn++)
         vortFrameTurn(sceneFrame);
     vortStopStages();
-    double wallMs = (vortSeconds() - start) * 1000.0;
+    double wallMs = (vortSeconds() - wallStart) * 1000.0;
+    double coveredMs = (vortStageClock.mark - start) * 1000.0;
     const std::vector<VortStageFrame> &frames = vortStageClock.frames;
     ASSERT_EQ(frames.size(), 2u);
     double sum = 0.0;
@@ -111,7 +115,10 @@ TEST(FrameLoop, TimelineKeepsOneRowPerFrameCoveringEveryTurn)
         for (double ms : frame.ms)
             sum += ms;
     }
-    EXPECT_NEAR(sum, wallMs, 0.5);
+    for (double ms : vortStageClock.frame.ms)
+        sum += ms;
+    EXPECT_NEAR(sum, coveredMs, 1e-6);
+    EXPECT_LE(sum, wallMs);
     EXPECT_EQ(framesDrawn, 2);
 }
 
