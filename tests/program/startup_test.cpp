@@ -252,8 +252,9 @@ TEST(FrameTurn, DrawsHandsOnPresentsAndCountsInThatOrder)
     vortSetPictureScale(1.0f);
 }
 
-// Handing the picture on takes 60 ms: a present that waits leaves it out of the frame's cost (the
-// read-back is not the picture's), one that does not counts the whole turn up to its end.
+// Handing the picture on takes 200 ms: a present that waits leaves it out of the frame's cost (the
+// read-back is not the picture's), one that does not counts the whole turn up to its end. The
+// margin is wide enough for a busy machine's scheduling.
 TEST(FrameTurn, TheCostIsTheDrawingWhenThePresentWaits)
 {
     openTestContext(64, 48);
@@ -263,14 +264,14 @@ TEST(FrameTurn, TheCostIsTheDrawingWhenThePresentWaits)
         turn.scale = &scale;
         turn.presentWaits = waits;
         turn.draw = [] { SDL_Delay(2); };
-        turn.handOn = [] { SDL_Delay(60); };
+        turn.handOn = [] { SDL_Delay(200); };
         turn.present = [] {};
         vortTakeFrameTurn(turn);
         ASSERT_EQ(scale.count, 1);
         if (waits)
-            EXPECT_LT(scale.window[0], 50.0f);
+            EXPECT_LT(scale.window[0], 150.0f);
         else
-            EXPECT_GE(scale.window[0], 60.0f);
+            EXPECT_GE(scale.window[0], 200.0f);
         EXPECT_GE(scale.window[0], 2.0f) << waits;
     }
     vortSetPictureScale(1.0f);
