@@ -5,7 +5,6 @@
 # usage; the preview started with a glsl/ folder of the author's reloads an edit saved there and
 # names that copy. Usage: author_folders.sh <build dir>
 set -u
-source_glsl=$(cd "$(dirname "$0")/../../glsl" && pwd)
 . "$(dirname "$0")/lib.sh"
 start_on_display "$@"
 cd "$work"
@@ -47,7 +46,7 @@ for program in vort vort-capture; do
 done
 
 # The preview on a copy of the checkout's glsl/: an edit saved there is read from there.
-cp -r "$source_glsl" glsl
+cp -r "$root/glsl" glsl
 "$build/vort" --windowed 320x240 --from 12 --loop 12:12.5 --watch --glsl glsl 2>vort.err & pid=$!
 mean_green() {  # mean green of the window
   shoot "$id" 0 0 320 240 "$work/shot.ppm"
@@ -61,7 +60,7 @@ reloads() { grep -cxF "vort: reloaded $work/glsl/sharpen.fs" vort.err; }
 # reports reading it.
 for _ in $(seq 1 240); do
   [ "$(reloads)" -ge 1 ] && break
-  cp "$source_glsl/sharpen.fs" glsl/sharpen.fs
+  cp "$root/glsl/sharpen.fs" glsl/sharpen.fs
   sleep 0.5
 done
 [ "$(reloads)" -ge 1 ] || { echo "FAIL: no reload of $work/glsl/sharpen.fs; vort said:"; cat vort.err; fail=1; }

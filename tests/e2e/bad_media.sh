@@ -3,12 +3,8 @@
 # a few moments. A fatal row must end with a non-zero status and its exact message on standard
 # error; a row that loads must end with status 0 and no message but its own warning.
 set -u
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 CLIPS=(flagnew people rigpump2 bangnew1 riot rigpump3 b52fly bangnew2 burnflag coptersunset b52takeoff bangnew3)
 # Moments with slides, live video, fire and both scenes on screen.
 MOMENTS=2,6.5,9,13,17.5,22,25.05

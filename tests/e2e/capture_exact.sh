@@ -6,11 +6,8 @@
 # keeps the continuous runs short; the moments include one on a frame's own time written with a
 # few decimals (17.95625, frame 1020), where a warm-up one frame too long once showed.
 set -u
-build=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 fps=10
 size=(--mode 160x90 --fps $fps)
 
@@ -30,29 +27,29 @@ check() {
   local flag=() moments=("$@") last reversed=() t n from
   [ "$path" = reference ] && flag=(--reference)
   last=$(printf "%s\n" "${moments[@]}" | sort -g | tail -n 1)
-  "$build/vort-capture" "${size[@]}" "${flag[@]}" --from 0 --to "$(three_later "$last")" --out "$out/$path-run" \
+  "$build/vort-capture" "${size[@]}" "${flag[@]}" --from 0 --to "$(three_later "$last")" --out "$work/$path-run" \
     2>/dev/null || { echo "FAIL: $path: the continuous run"; fail=1; return; }
   for ((k = ${#moments[@]} - 1; k >= 0; k--)); do reversed+=("${moments[k]}"); done
   local list=("${moments[*]}" "${reversed[*]}")
   for order in 0 1; do
-    "$build/vort-capture" "${size[@]}" "${flag[@]}" --exact --at "${list[order]// /,}" --out "$out/$path-at$order" \
+    "$build/vort-capture" "${size[@]}" "${flag[@]}" --exact --at "${list[order]// /,}" --out "$work/$path-at$order" \
       2>/dev/null || { echo "FAIL: $path: --exact --at ${list[order]// /,}"; fail=1; }
   done
   for t in "${moments[@]}"; do
     n=$(frame_at "$t")
     for order in 0 1; do
-      cmp -s "$out/$path-at$order/$(at_name "$t")" "$out/$path-run/$(name "$n")" ||
+      cmp -s "$work/$path-at$order/$(at_name "$t")" "$work/$path-run/$(name "$n")" ||
         { echo "FAIL: $path: --exact --at $t (order $order) is not frame $n of the run"; fail=1; }
     done
     "$build/vort-capture" "${size[@]}" "${flag[@]}" --exact --from "$t" --to "$(three_later "$t")" \
-      --out "$out/$path-stretch-$t" 2>/dev/null || { echo "FAIL: $path: --exact --from $t"; fail=1; continue; }
+      --out "$work/$path-stretch-$t" 2>/dev/null || { echo "FAIL: $path: --exact --from $t"; fail=1; continue; }
     from=$(frame_from "$t")
     for k in 0 1 2; do
-      cmp -s "$out/$path-stretch-$t/$(name $k)" "$out/$path-run/$(name $((from + k)))" ||
+      cmp -s "$work/$path-stretch-$t/$(name $k)" "$work/$path-run/$(name $((from + k)))" ||
         { echo "FAIL: $path: frame $k of --exact --from $t is not frame $((from + k)) of the run"; fail=1; }
     done
   done
-  rm -rf "$out/$path"-*
+  rm -rf "$work/$path"-*
 }
 
 # Slides, tank, fire, helicopters (a cut to their scene), blast, quote.

@@ -3,9 +3,8 @@
 # the music position each frame read (printed by --spectrum) is checked for moments on the show's
 # time-window boundaries and for the frames of a stretch.
 set -u
-build=$1
-unset DISPLAY WAYLAND_DISPLAY
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 # One millisecond in patterns at 169 beats per minute, and the float resolution of a position
 # below 64 patterns.
 ms=$(awk 'BEGIN { printf "%.12f", 169 / 16 / 60000 }')

@@ -5,15 +5,14 @@
 # records about two patterns at 320x180 in 4 segments through sbatch and writes the very file one
 # exact run writes, also when one segment's task is killed part way (its task draws it again).
 set -u
-build=$1
-root=$(cd "$(dirname "$0")/../.." && pwd)
-unset DISPLAY WAYLAND_DISPLAY
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 for tool in munged slurmctld slurmd sbatch squeue; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed (scripts/install-deps.sh adds it)"; exit 77; }
 done
 [ "$(id -u)" = 0 ] || { echo "skipped: the test's one-node cluster runs its daemons as root"; exit 77; }
 
-cluster=$(mktemp -d)
+cluster=$work
 chmod 755 "$cluster"
 stop_cluster() {
   local pidfile
@@ -79,7 +78,6 @@ done
 [ "$(sinfo -h -o %T 2>/dev/null)" = idle ] || { echo "FAIL: the node never came up"; tail "$cluster/log/"*; exit 1; }
 
 out=$cluster/out
-fail=0
 export PATH=$build:$PATH
 opts=(--mode 320x180 --fps 10 --from 2 --to 4)
 "$build/vort-capture" "${opts[@]}" --exact --out "$out/one.mp4" 2>/dev/null || { echo "FAIL: the single run"; exit 1; }

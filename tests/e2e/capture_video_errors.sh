@@ -3,11 +3,8 @@
 # range or moment outside the music, a rate that does not divide the sample rate. Each gives its
 # message and a non-zero status, and leaves no file under the final name and no temporary file.
 set -u
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 
 # A stand-in ffmpeg that refuses at once, and a folder with no ffmpeg at all.
 mkdir "$work/failing" "$work/empty" "$work/out"

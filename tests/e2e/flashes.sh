@@ -4,12 +4,8 @@
 # 30 and 5 frames a second; a calm moment is the same bytes with and without --gentle; vort without
 # a display says so alone, with no warning of a show it cannot run.
 set -u
-build=$1
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 
 capture() {
   "$build/vort-capture" --mode 256x144 "$@"

@@ -1,5 +1,5 @@
-# Shared steps of the end-to-end scripts: the start of a script on a display (an X server when there
-# is none), and finding vort's window.
+# Shared steps of the end-to-end scripts: the start of a script, headless or on a display (an X
+# server when there is none), and finding vort's window.
 
 # Re-runs the calling script under its own virtual X server when no display is present. The server
 # is not reset when its last client leaves: a program started right after another one ended would
@@ -10,18 +10,32 @@ ensure_display() {
   fi
 }
 
-# The start of a script that drives the programs on a display, called as `start_on_display "$@"`
-# with the script's own arguments: the script re-run under its own X server when there is none
-# (ensure_display), the build folder $1 as an absolute path in build, SDL's dummy sound device,
-# fail=0, a fresh folder in work removed when the script exits, and the screen's size in screen_w
-# and screen_h.
-start_on_display() {
-  ensure_display "$@"
+# What the start of every script holds: the build folder $1 as an absolute path in build, the
+# checkout in root, SDL's dummy sound device, fail=0, and a fresh folder in work removed when the
+# script exits.
+start_script() {
   build=$(cd "$1" && pwd)
+  root=$(cd "$(dirname "$0")/../.." && pwd)
   export SDL_AUDIODRIVER=dummy
   fail=0
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
+}
+
+# The start of a script that needs no display, called as `start_headless "$@"` with the script's
+# own arguments: start_script, with the caller's display hidden, so that the programs use SDL's
+# offscreen driver as on a machine without one.
+start_headless() {
+  unset DISPLAY WAYLAND_DISPLAY
+  start_script "$1"
+}
+
+# The start of a script that drives the programs on a display, called as `start_on_display "$@"`
+# with the script's own arguments: the script re-run under its own X server when there is none
+# (ensure_display), start_script, and the screen's size in screen_w and screen_h.
+start_on_display() {
+  ensure_display "$@"
+  start_script "$1"
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 }
 

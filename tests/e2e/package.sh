@@ -4,12 +4,8 @@
 # desktop entry, the icon, the manual pages, the copyright file and the frame-time plotter under /usr, and its vort-capture, unpacked anywhere,
 # draws the build tree's picture.
 set -u
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 
 if ! (cd "$build" && cpack -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1; then
   echo "FAIL: cpack"; cat "$work/cpack.log"; exit 1

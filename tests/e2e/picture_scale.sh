@@ -7,12 +7,8 @@
 # small an area of its texture (97 % of it, stretched), is beyond the bound. The captions over the
 # glow keep their sharpness, and at 1024x768 4:3 the letterbox bars stay black.
 set -u
-build=$1
 . "$(dirname "$0")/lib.sh"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-fail=0
+start_headless "$@"
 
 # moment, bound at 0.5, bound at 0.25 (measured: 4.26 4.26, 0.28 0.54, 0.05 0.12, 1.22 1.47,
 # 2.47 3.24, 3.38 3.45, 1.06 1.09)
@@ -27,14 +23,14 @@ moments=$(echo "$table" | awk '{ printf "%s%s", sep, $1; sep = "," }')
 
 for scale in 1 0.5 0.25; do
   "$build/vort-capture" --mode 1280x720 --at "$moments" --fps 20 --preroll 0.05 --scale $scale \
-    --out "$out/s$scale" >/dev/null 2>&1 || { echo "FAIL: capture at scale $scale, status $?"; fail=1; }
+    --out "$work/s$scale" >/dev/null 2>&1 || { echo "FAIL: capture at scale $scale, status $?"; fail=1; }
 done
 
 # Mean grey difference, in levels, of two pictures boxed down to 160x90.
 difference() {
-  convert "$1" -filter box -resize '160x90!' "$out/a.png"
-  convert "$2" -filter box -resize '160x90!' "$out/b.png"
-  convert "$out/a.png" "$out/b.png" -compose difference -composite -colorspace gray -format '%[fx:mean*255]' info:
+  convert "$1" -filter box -resize '160x90!' "$work/a.png"
+  convert "$2" -filter box -resize '160x90!' "$work/b.png"
+  convert "$work/a.png" "$work/b.png" -compose difference -composite -colorspace gray -format '%[fx:mean*255]' info:
 }
 # Detail of a rectangle $2 of picture $1: the mean grey difference from its own blur.
 detail() {
@@ -46,26 +42,26 @@ while read -r t half quarter; do
   name=$(printf 'at_%.4f.png' "$t")
   for pair in "0.5 $half" "0.25 $quarter"; do
     set -- $pair
-    d=$(difference "$out/s1/$name" "$out/s$1/$name")
+    d=$(difference "$work/s1/$name" "$work/s$1/$name")
     check "$t at scale $1: difference $d within $2" "v <= $2" "$d"
-    convert "$out/s$1/$name" -roll +8+0 "$out/shifted.png"
-    d=$(difference "$out/s1/$name" "$out/shifted.png")
+    convert "$work/s$1/$name" -roll +8+0 "$work/shifted.png"
+    d=$(difference "$work/s1/$name" "$work/shifted.png")
     check "$t at scale $1 shifted 8 pixels: difference $d beyond $2" "v > $2" "$d"
-    convert "$out/s$1/$name" -crop 1242x699+0+0 +repage -resize '1280x720!' "$out/cropped.png"
-    d=$(difference "$out/s1/$name" "$out/cropped.png")
+    convert "$work/s$1/$name" -crop 1242x699+0+0 +repage -resize '1280x720!' "$work/cropped.png"
+    d=$(difference "$work/s1/$name" "$work/cropped.png")
     check "$t at scale $1 from 97 % of its area: difference $d beyond $2" "v > $2" "$d"
   done
 done <<<"$table"
 
 # The quote (over the glow) as sharp at 0.25 as at 1, while the scene beneath it is not.
-sharp=$(detail "$out/s1/at_35.5000.png" 1280x360+0+180)
-scaled=$(detail "$out/s0.25/at_35.5000.png" 1280x360+0+180)
+sharp=$(detail "$work/s1/at_35.5000.png" 1280x360+0+180)
+scaled=$(detail "$work/s0.25/at_35.5000.png" 1280x360+0+180)
 check "quote detail $scaled at 0.25 against $sharp at 1" "v >= 0.9 * $sharp" "$scaled"
 
 # The bars of the 16:9 picture in 1024x768 stay black at a small scale.
 "$build/vort-capture" --mode 1024x768 --aspect 4:3 --at 14,35.5 --fps 20 --preroll 0.05 --scale 0.25 \
-  --out "$out/box" >/dev/null 2>&1 || { echo "FAIL: letterboxed capture, status $?"; fail=1; }
-for picture in "$out"/box/*.png; do
+  --out "$work/box" >/dev/null 2>&1 || { echo "FAIL: letterboxed capture, status $?"; fail=1; }
+for picture in "$work"/box/*.png; do
   for rows in "0 96" "672 768"; do
     set -- $rows
     check "$(basename "$picture") rows $1-$2 black" "v == 0" "$(png_stat "$picture" 0 $1 1024 $2 4)"

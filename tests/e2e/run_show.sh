@@ -5,11 +5,8 @@
 # draws the first picture of pattern 13.5 into vort-pics/ and records vort-show.mp4 with picture
 # and music beside it; the build's vort-capture stands in shortened to a few frames of 64 x 36.
 set -u
-build=$(cd "$1" && pwd)
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 
 checkout=$work/checkout
 mkdir -p "$checkout/scripts" "$work/build"

@@ -3,15 +3,11 @@
 # bars, the opening caption fading in, black outside the closing caption once the scene has faded,
 # and two runs writing identical pictures.
 set -u
-build=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-fail=0
 . "$(dirname "$0")/lib.sh"
+start_headless "$@"
 
-"$build/vort-capture" --at 0,1,36.3 --preroll 0 --out "$out/a" || { echo "FAIL: vort-capture exit status $?"; exit 1; }
-t0="$out/a/at_0.0000.png" t1="$out/a/at_1.0000.png" end="$out/a/at_36.3000.png"
+"$build/vort-capture" --at 0,1,36.3 --preroll 0 --out "$work/a" || { echo "FAIL: vort-capture exit status $?"; exit 1; }
+t0="$work/a/at_0.0000.png" t1="$work/a/at_1.0000.png" end="$work/a/at_36.3000.png"
 
 # 1024 x 768 at 4:3: the 16:9 picture is rows 96..671, the bars above and below stay black.
 check "top bar black at 4:3" "v <= 2" "$(png_stat "$t1" 0 0 1024 96 4)"
@@ -30,15 +26,15 @@ check "black above the closing caption" "v <= 8" "$(png_stat "$end" 0 96 1024 21
 check "black below the closing caption" "v <= 8" "$(png_stat "$end" 0 560 1024 672 4)"
 
 # At 16:9 the picture fills the window: its top and bottom rows are lit.
-"$build/vort-capture" --mode 1024x576 --aspect 16:9 --at 1 --preroll 0 --out "$out/b" || fail=1
-check "top rows lit at 16:9" "v > 20" "$(png_stat "$out/b/at_1.0000.png" 0 0 1024 40 1)"
-check "bottom rows lit at 16:9" "v > 20" "$(png_stat "$out/b/at_1.0000.png" 0 536 1024 576 1)"
+"$build/vort-capture" --mode 1024x576 --aspect 16:9 --at 1 --preroll 0 --out "$work/b" || fail=1
+check "top rows lit at 16:9" "v > 20" "$(png_stat "$work/b/at_1.0000.png" 0 0 1024 40 1)"
+check "bottom rows lit at 16:9" "v > 20" "$(png_stat "$work/b/at_1.0000.png" 0 536 1024 576 1)"
 
 # Same options, same pictures: the cut-in of clip 7 with its clip, glow and grain.
 for run in c d; do
-  "$build/vort-capture" --mode 512x384 --at 26.3 --preroll 0.1 --out "$out/$run" || fail=1
+  "$build/vort-capture" --mode 512x384 --at 26.3 --preroll 0.1 --out "$work/$run" || fail=1
 done
-cmp -s "$out/c/at_26.3000.png" "$out/d/at_26.3000.png" || { echo "FAIL: two runs at 26.3 differ"; fail=1; }
+cmp -s "$work/c/at_26.3000.png" "$work/d/at_26.3000.png" || { echo "FAIL: two runs at 26.3 differ"; fail=1; }
 
 [ $fail = 0 ] && echo "ok: letterbox, captions, fade and repeatability"
 exit $fail

@@ -3,17 +3,13 @@
 # fire at 13, black outside the closing caption once the light has faded (36.5), and the whole show
 # from 0 to 37 at 5 frames per second of show time without an error.
 set -u
-build=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-fail=0
 . "$(dirname "$0")/lib.sh"
+start_headless "$@"
 
 # 512 x 384 at 4:3: the picture is rows 48..335.
-"$build/vort-capture" --mode 512x384 --at 13,13.5,25.05,36.5 --preroll 0.1 --out "$out/a" ||
+"$build/vort-capture" --mode 512x384 --at 13,13.5,25.05,36.5 --preroll 0.1 --out "$work/a" ||
   { echo "FAIL: vort-capture exit status $?"; exit 1; }
-a="$out/a"
+a="$work/a"
 
 # The helicopter scene: a lit sky and ground. The tank scene at 13 is on the black beat of the
 # bar pulse, where only the fire is lit (its flame colours are checked in the scene tests); half a
@@ -28,10 +24,10 @@ check "black above the closing caption at 36.5" "v <= 8" "$(png_stat "$a/at_36.5
 check "black below the closing caption at 36.5" "v <= 8" "$(png_stat "$a/at_36.5000.png" 0 280 512 336 4)"
 
 # The whole show, every frame written.
-"$build/vort-capture" --mode 320x240 --from 0 --to 37 --fps 5 --preroll 0 --out "$out/whole" 2>"$out/whole.err" ||
-  { echo "FAIL: the whole show ended with status $?"; cat "$out/whole.err"; fail=1; }
-grep -q "^VORT" "$out/whole.err" && { echo "FAIL: messages during the whole show"; cat "$out/whole.err"; fail=1; }
-frames=$(ls "$out/whole" | wc -l)
+"$build/vort-capture" --mode 320x240 --from 0 --to 37 --fps 5 --preroll 0 --out "$work/whole" 2>"$work/whole.err" ||
+  { echo "FAIL: the whole show ended with status $?"; cat "$work/whole.err"; fail=1; }
+grep -q "^VORT" "$work/whole.err" && { echo "FAIL: messages during the whole show"; cat "$work/whole.err"; fail=1; }
+frames=$(ls "$work/whole" | wc -l)
 check "frames of the whole show" "v >= 1000" "$frames"
 
 [ $fail = 0 ] && echo "ok: helicopters, fire, fade and the whole show"

@@ -4,11 +4,8 @@
 # gone stale it fails, naming the file and the command to run and changing nothing; run without
 # --check it writes the copy back as the checkout has it.
 set -u
-build=$(cd "$1" && pwd)
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/lib.sh"
+start_headless "$@"
 FILES=(README.md packaging/vort.1 packaging/vort-capture.1)
 
 "$root/scripts/update-synopses.sh" --check "$build" 2>"$work/err" ||
