@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Draws the frame times vort-capture --bench --timings writes: milliseconds per frame over the
-# position in the show, the show's sections shaded and named, one line per table, so runs (two
-# drawing paths, two machines, before and after a change) lie over each other. Uses gnuplot.
+# Draws the tables of where the time goes that VORT's programs write into one PNG, with gnuplot.
+# The first table's header says which kind they are, and every table must be of that kind:
+# - frame times, "patterns,ms,section" (vort-capture --bench --timings): milliseconds per frame
+#   over the position in the show, the show's sections shaded and named, one line per table, so
+#   runs (two drawing paths, two machines, before and after a change) lie over each other;
+# - frame stages, "frame,scale,ms," then the stages (vort --timeline): each frame's milliseconds
+#   stacked by stage, frame after frame, one panel per table on the same scale, so a run before a
+#   change and one after lie one above the other; stages no table spends time in are left out.
 #   scripts/plot-timings.sh [--size WxH] A.csv [B.csv ...] OUT.png
 # Installed with the programs as vort-plot-timings.
 set -euo pipefail
@@ -29,43 +34,40 @@ tables=("${@:1:$#-1}")
 [[ $out == *.png ]] || fail "the last argument is the picture to write and must end in .png, not $out" 2
 command -v gnuplot >/dev/null || fail "gnuplot is missing: install Debian's gnuplot-nox (scripts/install-deps.sh does in a checkout)"
 
+# A gnuplot string in single quotes, where a quote is written twice.
+quoted() {
+  printf "'%s'" "${1//\'/\'\'}"
+}
+
+# Refuses table $1 unless it is a file that can be read and is not empty.
+check_readable() {
+  [ -f "$1" ] && [ -r "$1" ] || fail "cannot read $1"
+  [ -s "$1" ] || fail "$1 is empty"
+}
+
+# The first line of table $1.
+header_of() {
+  head -n 1 "$1" | tr -d '\r'
+}
+
+# ---- Frame times ----
+
 # A table is the header "patterns,ms,section" and at least one row: a position, a positive time in
 # milliseconds and a section named A-B by its first and last pattern.
-check_table() {
-  [ -f "$1" ] && [ -r "$1" ] || fail "cannot read $1"
+check_times() {
+  [ "$(header_of "$1")" = patterns,ms,section ] ||
+    fail "$1 is not a frame-time table: its first line must be patterns,ms,section (from vort-capture --bench --timings)"
   awk -F, -v file="$1" '
-    NR == 1 {
-      sub(/\r$/, "")
-      if ($0 != "patterns,ms,section") {
-        printf "plot-timings: %s is not a frame-time table: its first line must be patterns,ms,section (from vort-capture --bench --timings)\n", file
-        bad = 1
-        exit 1
-      }
-      next
-    }
-    {
+    NR > 1 {
       sub(/\r$/, "")
       number = "^-?[0-9]+([.][0-9]+)?([eE][-+]?[0-9]+)?$"
       if (NF != 3 || $1 !~ number || $2 !~ number || $2 + 0 <= 0 || $3 !~ /^[0-9.]+-[0-9.]+$/) {
         printf "plot-timings: %s line %d is not a frame time (position,milliseconds,section): %s\n", file, NR, $0
-        bad = 1
         exit 1
       }
       rows++
     }
-    END {
-      if (bad) exit 1
-      if (NR >= 1 && !rows) { printf "plot-timings: %s holds no frame times\n", file; exit 1 }
-      if (NR == 0) { printf "plot-timings: %s is empty\n", file; exit 1 }
-    }' "$1" >&2 || exit 1
-}
-for table in "${tables[@]}"; do
-  check_table "$table"
-done
-
-# A gnuplot string in single quotes, where a quote is written twice.
-quoted() {
-  printf "'%s'" "${1//\'/\'\'}"
+    END { if (NR > 0 && !rows) { printf "plot-timings: %s holds no frame times\n", file; exit 1 } }' "$1" >&2 || exit 1
 }
 
 # The shaded bands and their names: every section any table mentions, clipped to the positions
@@ -99,18 +101,14 @@ sections() {
     }' "${tables[@]}"
 }
 
-plots=""
-for table in "${tables[@]}"; do
-  [ -z "$plots" ] || plots+=", "
-  plots+="$(quoted "$table") skip 1 using 1:2 with lines linewidth 1.2 title $(quoted "$(basename "$table")") noenhanced"
-done
-
-partial=$(mktemp "$(dirname "$out")/.plot-timings.XXXXXX.png" 2>/dev/null) || fail "cannot write into the folder of $out"
-trap 'rm -f "$partial"' EXIT
-if ! gnuplot 2>"$partial.log" <<EOF
-set terminal pngcairo size ${size/x/,} font "DejaVu Sans,10"
-set output $(quoted "$partial")
-set datafile separator ","
+# The gnuplot commands of the frame-time picture.
+plot_times() {
+  local table plots=""
+  for table in "${tables[@]}"; do
+    [ -z "$plots" ] || plots+=", "
+    plots+="$(quoted "$table") skip 1 using 1:2 with lines linewidth 1.2 title $(quoted "$(basename "$table")") noenhanced"
+  done
+  cat <<EOF
 set title "Frame times"
 set xlabel "position in the show (patterns)"
 set ylabel "time to draw and finish a frame (ms)"
@@ -120,6 +118,91 @@ set grid xtics ytics front
 set key outside bottom center horizontal noenhanced
 $(sections)
 plot $plots
+EOF
+}
+
+# ---- Frame stages ----
+
+# A table has the first table's header, "frame,scale,ms," and the stages, and at least one row of
+# numbers.
+check_stages() {
+  local header
+  header=$(header_of "$1")
+  [[ $header == frame,scale,ms,* ]] ||
+    fail "$1 is not a stage table: its first line must start frame,scale,ms, (from vort --timeline)"
+  [ "$header" = "$(header_of "${tables[0]}")" ] || fail "$1 has other stages than ${tables[0]}"
+  awk -F, -v file="$1" -v fields="$(awk -F, '{ print NF; exit }' <<<"$header")" '
+    NR > 1 {
+      sub(/\r$/, "")
+      if (NF != fields) { printf "plot-timings: %s line %d has %d fields, not %d\n", file, NR, NF, fields; exit 1 }
+      for (i = 1; i <= NF; i++)
+        if ($i !~ /^[0-9]+([.][0-9]+)?$/) { printf "plot-timings: %s line %d is not a row of numbers: %s\n", file, NR, $0; exit 1 }
+      rows++
+    }
+    END { if (NR > 0 && !rows) { printf "plot-timings: %s holds no frames\n", file; exit 1 } }' "$1" >&2 || exit 1
+}
+
+# A colour for each stage column, in the order of the file's columns.
+STAGE_COLOURS=(x x x "#bbbbbb" "#8dd3c7" "#ffed6f" "#bc80bd" "#fb8072" "#e31a1c" "#fdb462" "#b3de69" "#80b1d3"
+  "#1f78b4" "#cab2d6" "#6a3d9a" "#fccde5" "#ff7f00" "#b15928" "#33a02c" "#999999" "#000000")
+
+# One panel of table $1: the stage columns $2... as bands, each from the sum of the ones below to
+# its own top.
+stage_panel() {
+  local table=$1 below="0" plots="" column columns
+  shift
+  IFS=, read -r -a columns <<<"$(header_of "$table")"
+  for column in "$@"; do
+    local above="$below+\$$column"
+    [ -z "$plots" ] || plots+=", "
+    plots+="$(quoted "$table") skip 1 using 1:($below):($above) with filledcurves linecolor rgb \"${STAGE_COLOURS[$((column - 1))]:-#444444}\" title $(quoted "${columns[$((column - 1))]}")"
+    below=$above
+  done
+  echo "set title $(quoted "$(basename "$table")") noenhanced"
+  echo "plot $plots"
+}
+
+# The gnuplot commands of the stage panels: the stage columns (from the fourth) any table spends
+# time in, on a scale up to the highest frame time.
+plot_stages() {
+  local used stages top table
+  used=$(awk -F, 'FNR > 1 { for (i = 4; i <= NF; i++) sum[i] += $i; if ($3 > top) top = $3 }
+    END { for (i = 4; i in sum; i++) if (sum[i] > 0) printf "%d ", i; printf "\n%g\n", top }' "${tables[@]}")
+  read -r -a stages <<<"$(head -n 1 <<<"$used")"
+  top=$(tail -n 1 <<<"$used")
+  cat <<EOF
+set xlabel "frame"
+set ylabel "frame time by stage (ms)"
+set yrange [0:$top * 1.05]
+set grid xtics ytics front
+set key outside right top vertical noenhanced
+set style fill solid 0.9 noborder
+set multiplot layout ${#tables[@]},1
+$(for table in "${tables[@]}"; do stage_panel "$table" "${stages[@]}"; done)
+unset multiplot
+EOF
+}
+
+# ---- The picture ----
+
+check_readable "${tables[0]}"
+case $(header_of "${tables[0]}") in
+  patterns,ms,section) kind=times ;;
+  frame,scale,ms,*) kind=stages ;;
+  *) fail "${tables[0]} is neither a frame-time table (its first line patterns,ms,section, from vort-capture --bench --timings) nor a stage table (its first line frame,scale,ms, and the stages, from vort --timeline)" ;;
+esac
+for table in "${tables[@]}"; do
+  check_readable "$table"
+  check_$kind "$table"
+done
+
+partial=$(mktemp "$(dirname "$out")/.plot-timings.XXXXXX.png" 2>/dev/null) || fail "cannot write into the folder of $out"
+trap 'rm -f "$partial"' EXIT
+if ! gnuplot 2>"$partial.log" <<EOF
+set terminal pngcairo size ${size/x/,} font "DejaVu Sans,10"
+set output $(quoted "$partial")
+set datafile separator ","
+$(plot_$kind)
 EOF
 then
   cat "$partial.log" >&2
