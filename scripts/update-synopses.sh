@@ -86,7 +86,8 @@ roff_synopsis() {
 
 # File $1 with the lines after the one matching $2, up to the next one matching $3, replaced by the
 # lines of file $4; the line matching $2 itself is kept when $5 is "keep", else replaced too. Fails
-# when no line matches $2.
+# when no line matches $2. The patterns are given with brackets rather than backslashes, which awk
+# -v would read as escapes.
 splice() {
   awk -v first="$2" -v end="$3" -v block="$4" -v keep="$5" '
     inside && $0 ~ end { inside = 0 }
@@ -102,7 +103,7 @@ splice() {
 }
 
 stale=()
-# Writes the new text of source file $1 from standard input, or with --check notes it as stale.
+# Puts $work/new in the place of source file $1 when they differ, or with --check notes $1 as stale.
 update() {
   if $check; then
     cmp -s "$work/new" "$source_dir/$1" || stale+=("$1")
@@ -116,11 +117,12 @@ for program in vort vort-capture; do
   synopsis_items "$program" >"$work/items"
   [ -s "$work/items" ] || fail "$build/$program --help printed no synopsis"
   readme_synopsis "$program" <"$work/items" >"$work/block"
-  splice "$work/readme" "^    build/$program \\[" '^($|[^ ]| [^ ]|  [^ ]|   [^ ])' "$work/block" replace >"$work/new" ||
+  splice "$work/readme" "^    build/$program [[]" '^($|[^ ]| [^ ]|  [^ ]|   [^ ])' "$work/block" replace >"$work/new" ||
     fail "README.md has no synopsis of $program (an indented line \"    build/$program [\")"
   cp "$work/new" "$work/readme"
   roff_synopsis "$program" <"$work/items" >"$work/block"
-  splice "$source_dir/packaging/$program.1" '^\.SH SYNOPSIS$' '^\.SH ' "$work/block" keep >"$work/new" || fail "packaging/$program.1 has no SYNOPSIS section"
+  splice "$source_dir/packaging/$program.1" '^[.]SH SYNOPSIS$' '^[.]SH ' "$work/block" keep >"$work/new" ||
+    fail "packaging/$program.1 has no SYNOPSIS section"
   update "packaging/$program.1"
 done
 cp "$work/readme" "$work/new"
