@@ -44,7 +44,7 @@ static const OptionRow<VortOptions> rows[] = {
              *error = vortModeRefusal("--windowed", value);
          return o->windowed;
      }},
-    {"--aspect", "R", "with --windowed, the monitor aspect: 4:3, 16:10 or 16:9",
+    {"--aspect", "4:3|16:10|16:9", "with --windowed, the monitor aspect: 4:3, 16:10 or 16:9",
      [](const char *value, VortOptions *o, std::string *error) {
          o->aspect = vortParseAspectName(value);
          o->aspectGiven = true;

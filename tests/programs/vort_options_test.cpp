@@ -121,9 +121,3 @@ TEST(Options, TableUsageAndManualAgree)
 {
     expectOptionTableRoundTrip(vortOptionTable, vortUsage(), VORT_MANUAL_DIR "/vort.1");
 }
-
-// The README's synopsis lists every option of the table.
-TEST(Options, TheReadmeSynopsisListsEveryOption)
-{
-    expectReadmeSynopsisLists(vortOptionTable, VORT_README, "vort");
-}

@@ -1,6 +1,7 @@
 // The round trip of a program's option table: every row applies with a sample value of its kind,
-// a valued row refuses to go without one, and each option has exactly one line in the usage text,
-// an entry in the manual page and a place in the README's synopsis.
+// a valued row refuses to go without one, and each option has exactly one line in the usage text
+// and an entry in the manual page's OPTIONS. The synopses in the manual pages and the README are
+// written from the usage text by scripts/update-synopses.sh, whose --check the e2e tests run.
 #pragma once
 
 #include "program/option_table.h"
@@ -19,7 +20,7 @@
 inline const std::map<std::string, std::string> &optionSamples()
 {
     static const std::map<std::string, std::string> samples = {
-        {"WxH", "640x360"}, {"R", "16:9"}, {"A", "1"}, {"B", "2"}, {"A:B", "1:2"}, {"DIR", "/tmp"},
+        {"WxH", "640x360"}, {"4:3|16:10|16:9", "16:9"}, {"A", "1"}, {"B", "2"}, {"A:B", "1:2"}, {"DIR", "/tmp"},
         {"N", "30"}, {"P", "0.25"}, {"T[,T...]", "1,2.5"}, {"DIR|FILE.mp4|FILE.mkv", "frames"},
         {"FILE.csv", "t.csv"}, {"FILE.png", "s.png"}, {"auto|S", "0.5"}, {"I-J", "0-9"},
     };
@@ -36,13 +37,16 @@ inline int usageLinesOf(const std::string &usage, const std::string &name)
     return lines;
 }
 
-// Every option a manual page names, "\-\-name" in its roff source, as "--name".
+// Every option the OPTIONS section of a manual page names, "\-\-name" in its roff source, as
+// "--name"; the synopsis is left out, since it is written from the usage text.
 inline std::set<std::string> manualOptions(const std::string &path)
 {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    std::string roff = text.str();
+    std::string page = text.str();
+    size_t start = page.find("\n.SH OPTIONS\n");
+    std::string roff = start == std::string::npos ? "" : page.substr(start, page.find("\n.SH ", start + 1) - start);
     std::set<std::string> names;
     for (size_t at = roff.find("\\-\\-"); at != std::string::npos; at = roff.find("\\-\\-", at + 4)) {
         size_t end = at + 4;
@@ -81,44 +85,6 @@ void expectOptionTableRoundTrip(const OptionTable<Record> &table, const std::str
         EXPECT_EQ(usageLinesOf(usage, row.name), 1) << row.name;
         std::string item = std::string("[") + row.name + (row.value ? std::string(" ") + row.value : "") + "]";
         EXPECT_NE(usage.find(item), std::string::npos) << item << " not in the synopsis";
-        EXPECT_EQ(manual.count(row.name), 1u) << row.name << " not in " << manualPath;
-    }
-}
-
-// The README's synopsis of program: the indented block that begins "    build/<program> [", up to
-// the first line that is not indented; empty when there is none.
-inline std::string readmeSynopsis(const std::string &readmePath, const std::string &program)
-{
-    std::ifstream in(readmePath);
-    std::string synopsis;
-    bool inside = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!inside && line.rfind("    build/" + program + " [", 0) == 0)
-            inside = true;
-        else if (inside && line.rfind("    ", 0) != 0)
-            break;
-        if (inside)
-            synopsis += line + "\n";
-    }
-    return synopsis;
-}
-
-// Every option of the table stands in the README's synopsis of program as a whole word, opening a
-// bracket or following a "| " of alternatives.
-template <typename Record>
-void expectReadmeSynopsisLists(const OptionTable<Record> &table, const std::string &readmePath,
-                               const std::string &program)
-{
-    std::string synopsis = readmeSynopsis(readmePath, program);
-    ASSERT_FALSE(synopsis.empty()) << "no synopsis of " << program << " in " << readmePath;
-    for (size_t i = 0; i < table.count; i++) {
-        std::string name = table.rows[i].name;
-        bool found = false;
-        for (size_t at = synopsis.find(name); at != std::string::npos && !found; at = synopsis.find(name, at + 1)) {
-            char after = at + name.size() < synopsis.size() ? synopsis[at + name.size()] : ' ';
-            bool opens = synopsis[at - 1] == '[' || (at >= 2 && synopsis.compare(at - 2, 2, "| ") == 0);
-            found = opens && (after == ' ' || after == ']');
-        }
-        EXPECT_TRUE(found) << name << " not in the README's synopsis of " << program;
+        EXPECT_EQ(manual.count(row.name), 1u) << row.name << " not in the OPTIONS of " << manualPath;
     }
 }

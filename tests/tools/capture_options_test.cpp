@@ -368,9 +368,3 @@ TEST(CaptureOptions, TableUsageAndManualAgree)
 {
     expectOptionTableRoundTrip(captureOptionTable, captureUsage(), VORT_MANUAL_DIR "/vort-capture.1");
 }
-
-// The README's synopsis lists every option of the table.
-TEST(CaptureOptions, TheReadmeSynopsisListsEveryOption)
-{
-    expectReadmeSynopsisLists(captureOptionTable, VORT_README, "vort-capture");
-}

@@ -86,7 +86,7 @@ static const OptionRow<CaptureOptions> rows[] = {
          *error = vortModeRefusal("--mode", value);
          return o->modeGiven = vortParseModeText(value, &o->width, &o->height);
      }},
-    {"--aspect", "R", "monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)",
+    {"--aspect", "4:3|16:10|16:9", "monitor aspect: 4:3, 16:10 or 16:9 (the mode's own shape, else 4:3)",
      [](const char *value, CaptureOptions *o, std::string *error) {
          *error = vortAspectRefusal(value);
          o->aspect = vortParseAspectName(value);
