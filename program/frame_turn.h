@@ -14,10 +14,10 @@ struct VortFrameTurn {
     VortScaleRun *scale = nullptr;
     // The figures the frame is counted in; null when it is not counted.
     VortFrameStats *stats = nullptr;
-    // The present waits for the display's refresh, or nothing is drawn between presents but the
-    // frames (the virtual clock): a frame's cost is its drawing alone, finished first when the
-    // scale is automatic. Otherwise it is the time from the last present to this one, which lets
-    // the next frame's work start while the last one's pixels are still being filled.
+    // The present waits for the display's refresh: a frame's cost is its drawing alone, finished
+    // first when the scale is automatic. Otherwise (no refresh to wait for, or the headless
+    // surface) it is the time from the last present to this one, which lets the next frame's work
+    // start while the last one's pixels are still being filled.
     bool presentWaits = true;
     // Draws the frame into the back buffer.
     std::function<void()> draw;

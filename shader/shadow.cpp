@@ -41,6 +41,16 @@ static bool drawsDirectly(const DepthTexture *depth)
            vortWindowSamples() > 1 || vortPictureScale < 1.0f;
 }
 
+// The side of the map drawn into directly: it follows the picture scale, and is never more than twice
+// the picture's longer side. A map of 512 behind a picture of 64x36 would cost a hundred times the
+// picture's own pixels every frame; at twice its side a tiny picture's shadows are hardly coarser.
+static int directSide(int side)
+{
+    int longer = vortScaledSide(vortScreenWidth > vortScreenHeight ? vortScreenWidth : vortScreenHeight);
+    int scaled = vortScaledSide(side);
+    return scaled < 2 * longer ? scaled : 2 * longer;
+}
+
 void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, float ta, float t, int c, int d,
                     DepthTexture *depth)
 {
@@ -52,10 +62,9 @@ void vortShadowPass(VortSceneFunction draw, const Camera &light, float aspect, f
     // Entering the map clears all of it to the far plane (it stands for the window's depth, just
     // cleared), so a lookup beyond the corner drawn below finds no older shadow.
     vortSetRenderTarget(&shadowTarget);
-    // Drawn into directly, the map follows the picture scale: a smaller picture needs no finer
-    // shadows.
-    int width = direct ? vortScaledSide(depth->width) : depth->width;
-    int height = direct ? vortScaledSide(depth->height) : depth->height;
+    // Drawn into directly, the map follows the picture: a smaller picture needs no finer shadows.
+    int width = direct ? directSide(depth->width) : depth->width;
+    int height = direct ? directSide(depth->height) : depth->height;
     depth->usedS = shadowTarget.sScale = (float)width / depth->width;
     depth->usedT = shadowTarget.tScale = (float)height / depth->height;
     vortSetViewport();

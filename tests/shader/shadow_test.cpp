@@ -2,8 +2,11 @@
 // and full light elsewhere; a fragment exactly at the stored depth is lit.
 #include "shader/shadow.h"
 
+#include "app/display.h"
 #include "render/caps.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "tests/shader/shader_support.h"
 #include "tests/support/gl_context.h"
 
@@ -114,6 +117,37 @@ TEST_F(Shadows, QuadAbovePlaneLeavesADarkFootprint)
         EXPECT_NEAR(pixel.r, p.expected, 2) << "x " << p.x << " z " << p.z;
         EXPECT_NEAR(pixel.g, p.expected, 2) << "x " << p.x << " z " << p.z;
     }
+}
+
+TEST_F(Shadows, MapDrawnDirectlyFollowsThePicture)
+{
+    // A map of 512 on the fast path: the picture scale shrinks it, and a tiny picture caps it at
+    // twice its longer side; pictures of 256 and more keep what the scale leaves.
+    const struct {
+        int width, height;
+        float scale;
+        int side;
+    } cases[] = {{320, 180, 1.0f, 512}, {320, 180, 0.5f, 256}, {256, 144, 1.0f, 512},
+                 {128, 72, 1.0f, 256}, {64, 36, 1.0f, 128},    {36, 64, 0.5f, 64}};
+    const int width = vortScreenWidth, height = vortScreenHeight;
+    vortSetDrawingPath(1);
+    DepthTexture *depth = vortDepthTexture(512, 512);
+    for (const auto &c : cases) {
+        vortScreenWidth = c.width;
+        vortScreenHeight = c.height;
+        vortSetPictureScale(c.scale);
+        vortShadowPass(scene, overhead(), 1.0f, 0.0f, 0.0f, 0, 0, depth);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.side) << c.width << "x" << c.height << " at " << c.scale;
+        EXPECT_EQ(viewport[3], c.side) << c.width << "x" << c.height << " at " << c.scale;
+        EXPECT_EQ(depth->usedS, c.side / 512.0f) << c.width << "x" << c.height << " at " << c.scale;
+        EXPECT_EQ(depth->usedT, c.side / 512.0f) << c.width << "x" << c.height << " at " << c.scale;
+    }
+    vortSetPictureScale(1.0f);
+    vortSetDrawingPath(0);
+    vortScreenWidth = width;
+    vortScreenHeight = height;
 }
 
 TEST_F(Shadows, FragmentAtTheStoredDepthIsLit)

@@ -225,7 +225,8 @@ static void presentAndSubmit()
 }
 
 // One frame of the plan: timed when benchmarking, drawn, read back when kept and written, presented.
-// Nothing but the frames is drawn between presents, so a frame's cost is its drawing alone.
+// Nothing but the frames is drawn between presents, so the time from one present to the next is a
+// frame's cost.
 static void runFrame(const CaptureOptions &options, const CapturePlan &plan, const Frame &frame, CaptureRun *run)
 {
     bool timing = !run->times.path.empty();
@@ -240,7 +241,9 @@ static void runFrame(const CaptureOptions &options, const CapturePlan &plan, con
     VortFrameTurn turn;
     turn.scale = &run->scale;
     turn.stats = frame.kept ? &run->stats : nullptr;
-    turn.presentWaits = true;
+    // The headless present waits for no refresh: the automatic scale goes by the time from one
+    // present to the next, as in a window that does not wait, without draining the renderer.
+    turn.presentWaits = false;
     turn.draw = [&] { drawFrame(frame, options.spectrum); };
     turn.handOn = [&] {
         if (timing && frame.kept)
