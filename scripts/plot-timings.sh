@@ -45,9 +45,10 @@ check_readable() {
   [ -s "$1" ] || fail "$1 is empty"
 }
 
-# The first line of table $1.
-header_of() {
-  head -n 1 "$1" | tr -d '\r'
+# The first line of table $1, without a carriage return, in header.
+read_header() {
+  IFS= read -r header <"$1" || true
+  header=${header%$'\r'}
 }
 
 # ---- Frame times ----
@@ -55,7 +56,7 @@ header_of() {
 # A table is the header "patterns,ms,section" and at least one row: a position, a positive time in
 # milliseconds and a section named A-B by its first and last pattern.
 check_times() {
-  [ "$(header_of "$1")" = patterns,ms,section ] ||
+  [ "$header" = patterns,ms,section ] ||
     fail "$1 is not a frame-time table: its first line must be patterns,ms,section (from vort-capture --bench --timings)"
   awk -F, -v file="$1" '
     NR > 1 {
@@ -126,12 +127,11 @@ EOF
 # A table has the first table's header, "frame,scale,ms," and the stages, and at least one row of
 # numbers.
 check_stages() {
-  local header
-  header=$(header_of "$1")
+  local commas=${header//[^,]/}
   [[ $header == frame,scale,ms,* ]] ||
     fail "$1 is not a stage table: its first line must start frame,scale,ms, (from vort --timeline)"
-  [ "$header" = "$(header_of "${tables[0]}")" ] || fail "$1 has other stages than ${tables[0]}"
-  awk -F, -v file="$1" -v fields="$(awk -F, '{ print NF; exit }' <<<"$header")" '
+  [ "$header" = "$first_header" ] || fail "$1 has other stages than ${tables[0]}"
+  awk -F, -v file="$1" -v fields=$((${#commas} + 1)) '
     NR > 1 {
       sub(/\r$/, "")
       if (NF != fields) { printf "plot-timings: %s line %d has %d fields, not %d\n", file, NR, NF, fields; exit 1 }
@@ -147,11 +147,11 @@ STAGE_COLOURS=(x x x "#bbbbbb" "#8dd3c7" "#ffed6f" "#bc80bd" "#fb8072" "#e31a1c"
   "#1f78b4" "#cab2d6" "#6a3d9a" "#fccde5" "#ff7f00" "#b15928" "#33a02c" "#999999" "#000000")
 
 # One panel of table $1: the stage columns $2... as bands, each from the sum of the ones below to
-# its own top.
+# its own top, named after the columns of the tables' header.
 stage_panel() {
   local table=$1 below="0" plots="" column columns
   shift
-  IFS=, read -r -a columns <<<"$(header_of "$table")"
+  IFS=, read -r -a columns <<<"$first_header"
   for column in "$@"; do
     local above="$below+\$$column"
     [ -z "$plots" ] || plots+=", "
@@ -186,13 +186,16 @@ EOF
 # ---- The picture ----
 
 check_readable "${tables[0]}"
-case $(header_of "${tables[0]}") in
+read_header "${tables[0]}"
+first_header=$header
+case $first_header in
   patterns,ms,section) kind=times ;;
   frame,scale,ms,*) kind=stages ;;
   *) fail "${tables[0]} is neither a frame-time table (its first line patterns,ms,section, from vort-capture --bench --timings) nor a stage table (its first line frame,scale,ms, and the stages, from vort --timeline)" ;;
 esac
 for table in "${tables[@]}"; do
   check_readable "$table"
+  read_header "$table"
   check_$kind "$table"
 done
 
