@@ -192,7 +192,19 @@ void vortGlowAdd(TextureChain *chain, float alpha, float level, unsigned flags)
     vortPopState();
 }
 
-void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum)
+void vortMagnify(Texture *picture, Texture *target)
+{
+    VortStageScope magnify(VORT_STAGE_MAGNIFY);
+    vortSetRenderTarget(target);
+    vortPushState();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vortBegin2D(VORT_ADD);
+    addPass(picture, 1.0f);
+    vortPopState();
+}
+
+void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum, Texture *into)
 {
     // A level's used area shrinks with the picture, and the taps' offsets with it; the radius
     // grows back so that each level blurs over as many of its texels as at scale 1.
@@ -207,12 +219,5 @@ void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum)
     vortSetRenderTarget(sum);
     vortGlowAdd(chain, look.alpha, look.level, 0);
     vortGrabScreen(sum);
-    VortStageScope magnify(VORT_STAGE_MAGNIFY);
-    vortSetRenderTarget(nullptr);
-    vortPushState();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    vortBegin2D(VORT_ADD);
-    addPass(sum, 1.0f);
-    vortPopState();
+    vortMagnify(sum, into);
 }

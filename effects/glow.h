@@ -36,9 +36,13 @@ struct GlowLook {
 // look's passes, radius (texels at picture scale 1, render/picture_scale.h), taps and tint, the
 // target back to the window picture, then vortGlowAdd from the look's level at its alpha over
 // that picture. Below picture scale 1 the levels are summed into sum first (a render texture the
-// size of level 0, whose picture is no longer needed) and that is magnified onto the window; a
-// null sum adds every level onto the window.
-void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum);
+// size of level 0, whose picture is no longer needed) and that is magnified onto into (the window
+// when null), which is left the render target; a null sum adds every level onto the window.
+void vortDrawGlow(TextureChain *chain, const GlowLook &look, Texture *sum, Texture *into);
+
+// Makes target the render target (the window when null) and replaces its picture with picture's,
+// magnified: the step that brings a picture drawn smaller up to the size it is shown at.
+void vortMagnify(Texture *picture, Texture *target);
 
 // Grabs the finished frame into level 0, then writes each further level as the average of taps
 // copies of the level above, shifted around a circle of radius texels (the first straight up).

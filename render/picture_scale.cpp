@@ -59,6 +59,12 @@ void vortScaleWithPicture(Texture *texture)
     texture->tScale = vortScaledShare(texture->tScale, texture->height, vortPictureScale);
 }
 
+void vortFixUsedArea(Texture *texture, float scale)
+{
+    texture->sScale = vortScaledShare(texture->sScale, texture->width, scale);
+    texture->tScale = vortScaledShare(texture->tScale, texture->height, scale);
+}
+
 // Zeros the band of VORT_PICTURE_EDGE texels just beyond the used area, right and top, with the
 // corner: whatever a larger scale drew there is gone, and a read past the edge finds black.
 static void clearBeyond(const Texture *texture)

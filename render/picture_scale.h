@@ -15,6 +15,9 @@ extern const float &vortPictureScale;
 
 // Makes texture's used area follow the picture scale; the area it has now is the one at scale 1.
 void vortScaleWithPicture(Texture *texture);
+// Shrinks texture's used area once to its share at scale, whatever the picture scale later is:
+// a texture drawn at a fixed fraction of the window. The area it has now is the one at scale 1.
+void vortFixUsedArea(Texture *texture, float scale);
 // Texels beyond a used area that drawing may read: the glow's blur taps and the sharpen pass.
 constexpr int VORT_PICTURE_EDGE = 4;
 

@@ -13,8 +13,10 @@
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "shader/program.h"
+#include "texture/image_loading.h"
 #include "video/video_clip.h"
 
+#include <GL/gl.h>
 #include <cstring>
 
 static ShowAssetRecord slots = {};
@@ -24,6 +26,7 @@ const int &progDepth = slots.progDepth;
 const SharpenUniforms &sharpenUniforms = slots.sharpenUniforms;
 Texture *const &texScreen = slots.texScreen;
 TextureChain *const &glowChain = slots.glowChain;
+Texture *const &texLayers = slots.texLayers;
 Texture *const &texSky = slots.texSky;
 Texture *const &texFlare = slots.texFlare;
 Texture *const &texLogo = slots.texLogo;
@@ -94,6 +97,25 @@ static void prepareFrameTargets()
         vortSetDrawingPath(0);
 }
 
+// The target of the layers over the glow below half scale: a render texture as large as the
+// screen texture with half the window picture used, and no depth (the layers are flat). None on
+// the reference path, which draws nothing into textures, or when it cannot be made.
+static Texture *layersTarget()
+{
+    if (!vortFastDrawing)
+        return nullptr;
+    int w = 0, h = 0;
+    vortScreenTextureSize(&w, &h);
+    Texture *texture = new Texture;
+    vortMakeRenderTexture(texture, w, h, VORT_CLAMP | VORT_NOMIPMAP, vortScreenFormat());
+    vortFixUsedArea(texture, SHOW_LAYERS_SCALE);
+    if (vortMakeRenderTarget(texture, 0, 0))
+        return texture;
+    glDeleteTextures(1, &texture->name);
+    delete texture;
+    return nullptr;
+}
+
 struct ImageFile {
     Texture **slot;
     const char *path;
@@ -158,6 +180,7 @@ void loadShowAssets()
     slots.texScreen = vortScreenTexture();
     slots.glowChain = vortTextureChain();
     prepareFrameTargets();
+    slots.texLayers = layersTarget();
     particleSheet =
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)

@@ -13,6 +13,10 @@ struct VideoClip;
 // Slides held by slideTex; the last one is the live video.
 constexpr int SHOW_SLIDE_COUNT = 17;
 constexpr int SHOW_CLIP_COUNT = 12;
+// Below this picture scale the fast path draws the layers over the glow at this share of the
+// window picture, which the picture is magnified into first and which is magnified to the window
+// last; at or above it they are drawn at the window's own size.
+constexpr float SHOW_LAYERS_SCALE = 0.5f;
 
 // The clips' picture size, and so the video targets'.
 constexpr int SHOW_CLIP_WIDTH = 256;
@@ -40,6 +44,10 @@ struct ShowAssetRecord {
     // Full-screen texture and its halved copies: the reference path's frame target (level 0) and
     // the glow.
     TextureChain *glowChain;
+    // Full-screen texture of which half the window picture's width and height are used: where the
+    // fast path draws the layers over the glow while the picture is smaller than that. Null when
+    // it cannot be drawn into; the layers then go to the window.
+    Texture *texLayers;
     Texture *texSky;
     Texture *texFlare;
     Texture *texLogo;
@@ -74,6 +82,7 @@ extern const int &progDepth;
 extern const SharpenUniforms &sharpenUniforms;
 extern Texture *const &texScreen;
 extern TextureChain *const &glowChain;
+extern Texture *const &texLayers;
 extern Texture *const &texSky;
 extern Texture *const &texFlare;
 extern Texture *const &texLogo;

@@ -11,6 +11,7 @@
 #include "program/startup.h"
 #include "render/caps.h"
 #include "render/numeric.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/screen_quads.h"
@@ -145,6 +146,15 @@ static Texture *frameTarget()
     return vortFastDrawing ? texScreen : &glowChain->levels[0];
 }
 
+// Where the layers over the glow are drawn: the window, or below SHOW_LAYERS_SCALE the texture
+// holding half the window picture, so that a picture drawn a quarter of the window's size does not
+// pay for its videos, slides and captions at the window's. The slides and captions come out a
+// little softer there; from half scale up every picture is as the window draws it.
+static Texture *layersTarget()
+{
+    return vortFastDrawing && vortPictureScale < SHOW_LAYERS_SCALE ? texLayers : nullptr;
+}
+
 void drawScreenPasses(Texture *target, float t, float stretch)
 {
     // The passes draw over the copied picture in the glow chain's first level: the frame's own
@@ -191,9 +201,12 @@ void drawShowFrameAt(float t)
     // texScreen is free by now (the screen passes have read it, or the reference path never drew
     // into it): below scale 1 it holds the glow's sum.
     vortEnterStage(VORT_STAGE_GLOW);
-    vortDrawGlow(glowChain, frame.glow, texScreen);
+    Texture *layers = layersTarget();
+    vortDrawGlow(glowChain, frame.glow, texScreen, layers);
     vortEnterStage(VORT_STAGE_LAYERS);
     drawRecords(frame.overGlow);
+    if (layers)
+        vortMagnify(layers, nullptr);
     vortEnterStage(VORT_STAGE_DIRECTOR);
     // The limiter goes by the clock the viewer watches: the timer, which vort-capture makes the
     // music's own.

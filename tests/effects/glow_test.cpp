@@ -373,7 +373,7 @@ TEST_F(GlowGL, DrawGlowIsTheBlurThenTheCompositeOfItsLook)
     std::vector<Pixel> expected = row();
 
     drawBrightSpot(chain);
-    vortDrawGlow(chain, look, nullptr);
+    vortDrawGlow(chain, look, nullptr, nullptr);
     EXPECT_EQ(vortRenderTarget, nullptr);
     std::vector<Pixel> drawn = row();
     int lit = 0;

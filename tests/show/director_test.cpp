@@ -4,6 +4,8 @@
 
 #include "audio/music.h"
 #include "program/startup.h"
+#include "render/caps.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"
@@ -16,6 +18,7 @@
 #include "texture/render_to_texture.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <vector>
 
 // The show loaded and its music opened on the virtual output, as the capture tool does.
@@ -85,6 +88,58 @@ TEST(ShowDirector, TheFrameAfterALoopWrapIsTheFrameOfItsStart)
     EXPECT_EQ(std::vector<float>(vortSpectrum, vortSpectrum + 8), spectrumAtStart);
     EXPECT_FLOAT_EQ(vortMusicTime(), 12.0f);
     vortSetMusicLoop(0.0f, 0.0f);
+    EXPECT_TRUE(catcher.texts().empty());
+    vortMusicStop();
+}
+
+// The window picture (rows 64..191 of the window) as RGB.
+static std::vector<int> windowPicture()
+{
+    std::vector<unsigned char> rgba(256 * 128 * 4);
+    glReadPixels(0, 64, 256, 128, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<int> rgb;
+    for (size_t i = 0; i < rgba.size(); i++)
+        if (i % 4 != 3)
+            rgb.push_back(rgba[i]);
+    return rgb;
+}
+
+static double meanDifference(const std::vector<int> &a, const std::vector<int> &b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); i++)
+        sum += std::abs(a[i] - b[i]);
+    return sum / a.size();
+}
+
+// Below half scale the layers over the glow (here the opening video, the slides and the logo's
+// caption) go through their half-size texture, which is magnified to the window last: the window
+// shows the same picture as at full scale, only softer, inside the same bars. At half scale and up
+// they are drawn on the window itself.
+TEST(ShowDirector, BelowHalfScaleTheLayersOverTheGlowAreMagnifiedToTheWindow)
+{
+    MessageCatcher catcher;
+    startShow();
+    ASSERT_TRUE(vortFastDrawing);
+    ASSERT_NE(texLayers, nullptr);
+    const float moment = 1.2f;
+    frameAt(moment);
+    std::vector<int> full = windowPicture();
+    // Softer and with new grain, a frame differs from the full-scale one by about 10 levels a
+    // channel; one whose layers never reach the window, by about 200.
+    for (float scale : {0.5f, 0.42f, 0.25f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        vortSetPictureScale(scale);
+        frameAt(moment);
+        EXPECT_EQ(vortRenderTarget, nullptr);
+        EXPECT_LT(meanDifference(windowPicture(), full), 20.0);
+        for (int y : {0, 63, 192, 255})
+            for (int x : {0, 128, 255}) {
+                Pixel p = readPixel(x, y);
+                EXPECT_EQ(p.r + p.g + p.b, 0) << x << ", " << y;
+            }
+    }
+    vortSetPictureScale(1.0f);
     EXPECT_TRUE(catcher.texts().empty());
     vortMusicStop();
 }
