@@ -23,6 +23,8 @@
 #include "video/video_clip.h"
 
 #include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
 
 float showPrevTime = 0.0f;
 float flashLevel = 0.0f;
@@ -146,13 +148,29 @@ static Texture *frameTarget()
     return vortFastDrawing ? texScreen : &glowChain->levels[0];
 }
 
+// The share of the window picture the visible records of list cover, overlaps counted each time.
+static float coveredShare(const ShowDrawList &list)
+{
+    float share = 0.0f;
+    for (int k = 0; k < list.count; k++) {
+        const ShowDraw &draw = list.draws[k];
+        if (!showDrawIsInvisible(draw))
+            share += draw.quad == QUAD_FILL ? 1.0f : std::min(1.0f, fabsf(draw.scale[0] * draw.scale[1]));
+    }
+    return share;
+}
+
 // Where the layers over the glow are drawn: the window, or below SHOW_LAYERS_SCALE the texture
 // holding half the window picture, so that a picture drawn a quarter of the window's size does not
-// pay for its videos, slides and captions at the window's. The slides and captions come out a
-// little softer there; from half scale up every picture is as the window draws it.
-static Texture *layersTarget()
+// pay for its videos, slides and captions at the window's. There they cost a quarter of their
+// pixels and the picture's magnification into the texture a quarter of the window's, while the last
+// magnification to the window is paid either way: worth it once they cover a third of the window.
+// The slides and captions come out a little softer; from half scale up every picture is as the
+// window draws it.
+static Texture *layersTarget(const ShowDrawList &overGlow)
 {
-    return vortFastDrawing && vortPictureScale < SHOW_LAYERS_SCALE ? texLayers : nullptr;
+    bool small = vortFastDrawing && vortPictureScale < SHOW_LAYERS_SCALE;
+    return small && coveredShare(overGlow) > 1.0f / 3.0f ? texLayers : nullptr;
 }
 
 void drawScreenPasses(Texture *target, float t, float stretch)
@@ -201,7 +219,7 @@ void drawShowFrameAt(float t)
     // texScreen is free by now (the screen passes have read it, or the reference path never drew
     // into it): below scale 1 it holds the glow's sum.
     vortEnterStage(VORT_STAGE_GLOW);
-    Texture *layers = layersTarget();
+    Texture *layers = layersTarget(frame.overGlow);
     vortDrawGlow(glowChain, frame.glow, texScreen, layers);
     vortEnterStage(VORT_STAGE_LAYERS);
     drawRecords(frame.overGlow);
