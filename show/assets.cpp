@@ -100,7 +100,7 @@ static void prepareFrameTargets()
 // The target of the layers over the glow below half scale: a render texture as large as the
 // screen texture with half the window picture used, and no depth (the layers are flat). None on
 // the reference path, which draws nothing into textures, or when it cannot be made.
-static Texture *layersTarget()
+static Texture *makeLayersTexture()
 {
     if (!vortFastDrawing)
         return nullptr;
@@ -180,7 +180,7 @@ void loadShowAssets()
     slots.texScreen = vortScreenTexture();
     slots.glowChain = vortTextureChain();
     prepareFrameTargets();
-    slots.texLayers = layersTarget();
+    slots.texLayers = makeLayersTexture();
     particleSheet =
         vortLoadSpriteSheet(vortFindFile(SHEET_COLOUR).c_str(), vortFindFile(SHEET_ALPHA).c_str(), nullptr, 8, 8, 0);
     for (const ImageFile &image : IMAGES)
