@@ -68,10 +68,11 @@ install_packages() {
   fi
 }
 
-# The upstream tarball of package at version in folder $3 (as apt-get source names it), when there.
+# The upstream tarball of package at version in folder $3 (as apt-get source names it), when there;
+# never its signature.
 cached_tarball() {
   local upstream=${2#*:}; upstream=${upstream%-*}
-  ls "$3/${1}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true
+  ls "$3/${1}_${upstream}.orig.tar."* 2>/dev/null | grep -v '\.asc$' | head -1 || true
 }
 
 # Fetches the source of package at version into folder $3 and prints its upstream tarball, or
@@ -82,8 +83,46 @@ fetch_tarball() {
   cached_tarball "$@"
 }
 
-# Downloads what the source archive has of package $1 at version $2 into folder $3.
-download_source() { (cd "$3" && apt-get source -q --download-only "$1=$2" >/dev/null 2>&1) || true; }
+# Downloads what the source archive has of package $1 at version $2 into folder $3. apt's errors
+# are said, each file the archive refused by name with apt's reason; what may be missing is for
+# fetch_source and unpack_source to decide.
+download_source() {
+  local said
+  said=$(cd "$3" && apt-get source -q --download-only "$1=$2" 2>&1 >/dev/null) && return 0
+  sed -n -e 's|^E: Failed to fetch .*/\([^/ ]*\)  *\(.*\)$|the source archive refused \1: \2|p' \
+    -e '/^E: Failed to fetch /d' -e "s|^E: \(.*\)|apt-get source $1=$2: \1|p" <<<"$said" |
+    while read -r line; do log "$line"; done
+}
+
+# The files the .dsc $1 lists (its SHA-256 section), one a line.
+dsc_files() { awk '/^Checksums-Sha256:/ { listed = 1; next } /^[^ ]/ { listed = 0 } listed { print $3 }' "$1"; }
+
+# Prints the .dsc to unpack package $2 at revision $3 from: $1 itself when the archive gave every
+# file it lists. An upstream signature (*.asc) the archive refused does not go into the build: the
+# .dsc is then rewritten beside it without that file and without its own signature (apt checked its
+# hash against the signed archive), so dpkg-source still checks every other file's checksum. Any
+# other missing file stops the build.
+served_dsc() {
+  local dsc=$1 package=$2 revision=$3 folder name missing=()
+  folder=$(dirname "$dsc")
+  for name in $(dsc_files "$dsc"); do
+    [ -f "$folder/$name" ] && continue
+    case $name in
+      *.asc) log "$package $revision: building without $name, the upstream signature the source archive did not give"
+             missing+=("$name") ;;
+      *) log "$package $revision: the source archive did not give $name, which the build needs"; return 1 ;;
+    esac
+  done
+  [ ${#missing[@]} -gt 0 ] || { echo "$dsc"; return; }
+  awk -v missing="${missing[*]}" '
+    BEGIN { split(missing, names, " "); for (i in names) gone[names[i]] = 1 }
+    /^-----BEGIN PGP SIGNED MESSAGE-----/ { header = 1; next }
+    header { if ($0 == "") header = 0; next }
+    /^-----BEGIN PGP SIGNATURE-----/ { exit }
+    /^ / && ($NF in gone) { next }
+    { print }' "$dsc" >"${dsc%.dsc}.served.dsc"
+  echo "${dsc%.dsc}.served.dsc"
+}
 
 # The Debian tarball of package $1 at revision $2 in folder $3, when there.
 debian_tarball() { ls "$3/${1}_${2#*:}.debian.tar."* 2>/dev/null | head -1 || true; }
@@ -124,6 +163,7 @@ unpack_source() {
   rm -rf "$src"
   if [ -f "$dsc" ] && [ -n "$(debian_tarball "$package" "$revision" "$downloads")" ]; then
     local said
+    dsc=$(served_dsc "$dsc" "$package" "$revision") || return 1
     said=$(dpkg-source --no-copy -x "$dsc" "$src" 2>&1) ||
       { log "Debian's source of $package $revision does not unpack: its files do not match its .dsc, or a change does not apply"; return 1; }
     log "unpacked $package $revision with Debian's $(grep -c "info: applying" <<<"$said") changes"
