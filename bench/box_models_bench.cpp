@@ -1,8 +1,8 @@
 // The box models per frame on Mesa: the tank (1537 boxes in 13 batches) and one helicopter (442 in
 // 9), each drawn lit into a small window and finished, so the figure covers building the boxes,
 // handing them to GL and rasterising them.
-#include "particles/helicopter.h"
-#include "particles/tank.h"
+#include "show/helicopter.h"
+#include "show/tank.h"
 #include "tests/support/gl_context.h"
 
 #include <GL/gl.h>

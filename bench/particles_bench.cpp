@@ -4,7 +4,7 @@
 // takes until glFinish returns. Run from the build folder so data/ resolves.
 #include "particles/fire.h"
 #include "particles/particles.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/render_state.h"
 #include "show/assets.h"
 #include "show/director.h"

@@ -5,7 +5,7 @@
 #include "app/display.h"
 #include "app/watch.h"
 #include "audio/music.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"

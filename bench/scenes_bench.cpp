@@ -4,9 +4,9 @@
 // per second.
 #include "bench/show_fixture.h"
 #include "particles/fire.h"
-#include "particles/helicopter.h"
-#include "particles/tank.h"
-#include "program/startup.h"
+#include "show/helicopter.h"
+#include "show/tank.h"
+#include "host/startup.h"
 #include "render/render_state.h"
 #include "shader/shadow.h"
 #include "show/assets.h"

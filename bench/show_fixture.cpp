@@ -1,7 +1,7 @@
 // The show's assets for the benchmarks: the same context and loading as a capture at its defaults.
 #include "bench/show_fixture.h"
 
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"

@@ -3,7 +3,7 @@
 // Each iteration ends with glFinish, so the time is the renderer's, not the queue's.
 #include "bench/show_fixture.h"
 #include "effects/glow.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "show/assets.h"

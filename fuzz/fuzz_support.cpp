@@ -3,7 +3,7 @@
 
 #include "app/errors.h"
 #include "app/window.h"
-#include "program/startup.h"
+#include "host/startup.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "app/errors.h"
 #include "app/run_tree.h"
-#include "program/startup.h"
+#include "host/startup.h"
 
 #include "geometry/primitives.h"
 #include "particles/particles.h"
@@ -211,9 +211,8 @@ static int reloadPrograms(const char *path)
     for (const ProgramFile &program : PROGRAMS) {
         if (!samePath(path, program.vertex) && !samePath(path, program.fragment))
             continue;
-        int failures = vortFatalCount;
-        int handle = loadProgram(program);
-        if (vortFatalCount == failures) {
+        int handle = 0;
+        if (vortWithoutFatal([&] { handle = loadProgram(program); })) {
             installProgram(program, handle);
             replaced++;
         }

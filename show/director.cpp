@@ -8,7 +8,7 @@
 #include "audio/music.h"
 #include "effects/glow.h"
 #include "flashes/flash_limiter.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/caps.h"
 #include "render/numeric.h"
 #include "render/picture_scale.h"

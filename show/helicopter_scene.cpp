@@ -6,7 +6,7 @@
 
 #include "audio/music.h"
 #include "particles/fire.h"
-#include "particles/helicopter.h"
+#include "show/helicopter.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "render/view.h"

@@ -5,7 +5,7 @@
 #include "app/frame_stages.h"
 #include "app/watch.h"
 #include "app/window.h"
-#include "program/hud.h"
+#include "host/hud.h"
 #include "render/render_state.h"
 #include "show/assets.h"
 #include "show/director.h"

@@ -1,6 +1,6 @@
 // The show's own steps on the engine, after the engine's startup steps 1-10 of ARCHITECTURE.md:
 // the assets behind the loading bar, and each frame with the author's additions. The programs
-// run them (programs/vort/run.h for vort, tools/capture/engine.h for vort-capture).
+// run them (programs/vort/run.h for vort, programs/vort-capture/engine.h for vort-capture).
 #pragma once
 
 // Startup steps 11-13: every asset behind the loading bar, then a cleared, presented frame.

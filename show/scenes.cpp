@@ -2,7 +2,7 @@
 #include "show/scenes.h"
 
 #include "show/helicopter_values.h"
-#include "show/timeline.h"
+#include "show/tank_values.h"
 
 // The helicopters fly on the music position itself.
 static float musicTime(float t, const float *)
@@ -11,6 +11,6 @@ static float musicTime(float t, const float *)
 }
 
 const ShowSceneEntry showScenes[SHOW_SCENE_COUNT] = {
-    {"tank", nullptr, showTankTime, drawTankScene},
+    {"tank", nullptr, tankAnimationTime, drawTankScene},
     {"helicopters", helicopterSceneShowsAt, musicTime, drawHelicopterScene},
 };

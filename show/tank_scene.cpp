@@ -6,9 +6,9 @@
 
 #include "audio/music.h"
 #include "particles/fire.h"
-#include "particles/helicopter.h"
+#include "show/helicopter.h"
 #include "particles/particles.h"
-#include "particles/tank.h"
+#include "show/tank.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "render/view.h"

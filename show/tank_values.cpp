@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
+float tankAnimationTime(float t, const float *s)
+{
+    return t + 0.15f * (0.0125f * s[0] - 0.015f * s[1] + 0.025f * s[2]);
+}
+
 float tankFade(float ta)
 {
     if (ta < CUE_FADE)

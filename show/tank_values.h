@@ -7,6 +7,9 @@
 
 constexpr int TANK_FLARES = 5;
 
+// The tank scene's animation time ta at music position t, shaken by the spectrum s.
+float tankAnimationTime(float t, const float *s);
+
 // The tank scene's fade: 1 until 35, down to 0 at 36.
 float tankFade(float ta);
 // The flash bump Fl: rises from 0 to 1 while F goes from 0 to 1/9, falls back to 0 at F = 1.

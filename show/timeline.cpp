@@ -81,11 +81,6 @@ ShowScene showSceneAt(float t)
     return (ShowScene)0;
 }
 
-float showTankTime(float t, const float *s)
-{
-    return t + 0.15f * (0.0125f * s[0] - 0.015f * s[1] + 0.025f * s[2]);
-}
-
 float showGrain(float t, const float *s)
 {
     return 0.05f * s[2] + 0.05f * s[3] + 0.1f + 0.125f * (1.0f - vortEase(t / CUE_DROP));

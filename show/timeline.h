@@ -34,10 +34,8 @@ float showStretch(const float *s);
 float showPump(float t, float flash, const float *s);
 float showPumpBoost(float t, float pump, const float *s);
 
-// The scene drawn at t: the last row of showScenes that shows at t, else the first (the tank);
-// and the tank's animation time, shaken by the music.
+// The scene drawn at t: the last row of showScenes that shows at t, else the first (the tank).
 ShowScene showSceneAt(float t);
-float showTankTime(float t, const float *s);
 
 // Brightness of the film grain.
 float showGrain(float t, const float *s);

@@ -2,9 +2,9 @@
 #include "app/console.h"
 #include "app/run_tree.h"
 #include "flashes/flash_limiter.h"
-#include "program/option_table.h"
-#include "program/setup_dialog.h"
-#include "program/startup.h"
+#include "host/option_table.h"
+#include "host/setup_dialog.h"
+#include "host/startup.h"
 #include "programs/vort/options.h"
 #include "programs/vort/run.h"
 

@@ -1,10 +1,10 @@
 // Parsing of vort's command line: every value is checked before a window opens. The display
-// spellings are the ones vort-capture takes (program/mode_options.h).
+// spellings are the ones vort-capture takes (host/mode_options.h).
 #include "programs/vort/options.h"
 
 #include "app/run_tree.h"
 #include "audio/music.h"
-#include "program/option_table.h"
+#include "host/option_table.h"
 #include "show/music_track.h"
 
 #include <cstdio>

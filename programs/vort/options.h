@@ -3,9 +3,9 @@
 // of shaders and pictures, the position overlay).
 #pragma once
 
-#include "program/mode_options.h"
-#include "program/option_table.h"
-#include "program/scale_control.h"
+#include "host/mode_options.h"
+#include "host/option_table.h"
+#include "host/scale_control.h"
 
 #include <string>
 

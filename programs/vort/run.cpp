@@ -8,8 +8,8 @@
 #include "app/watch.h"
 #include "app/window.h"
 #include "audio/music.h"
-#include "program/hud.h"
-#include "program/startup.h"
+#include "host/hud.h"
+#include "host/startup.h"
 #include "render/screen_quads.h"
 #include "show/director.h"
 #include "show/life_cycle.h"
@@ -64,13 +64,6 @@ static float firstMoment(const VortOptions &options)
     return moment;
 }
 
-static float holdMoment = 0.0f;
-
-static void drawHoldFrame()
-{
-    drawShowFrameAt(holdMoment);
-}
-
 // The table of where the frames' time went, and every frame's stages in the file.
 static void reportStages(const std::string &path)
 {
@@ -95,8 +88,8 @@ int vortRunShow(const VortOptions &options)
     // The two seconds after loading measure the show's first moment, unseen, for the scale the
     // show starts at.
     vortFrameScale = options.scale;
-    holdMoment = firstMoment(options);
-    vortFrameHold(drawHoldFrame, 2000);
+    float holdMoment = firstMoment(options);
+    vortFrameHold([holdMoment] { drawShowFrameAt(holdMoment); }, 2000);
     startMusic(options);
     if (options.watch)
         watchRunTree();

@@ -4,7 +4,7 @@
 #include "app/run_tree.h"
 #include "app/window.h"
 #include "audio/music.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/screen_quads.h"
 #include "show/music_track.h"
 

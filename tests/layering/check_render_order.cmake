@@ -1,6 +1,6 @@
 # render/'s files form one chain: each module includes only the modules before it in ORDER (its
 # own header aside), so no two of them use each other. Run with -DSOURCE=<tree> -DORDER=<list>.
-file(GLOB files ${SOURCE}/render/*.h ${SOURCE}/render/*.cpp)
+file(GLOB files ${SOURCE}/engine/render/*.h ${SOURCE}/engine/render/*.cpp)
 set(failures "")
 foreach(file ${files})
   get_filename_component(module ${file} NAME_WE)

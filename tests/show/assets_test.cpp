@@ -3,7 +3,7 @@
 #include "show/assets.h"
 
 #include "app/errors.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
 #include "tests/support/gl_context.h"

@@ -3,7 +3,7 @@
 #include "show/director.h"
 
 #include "audio/music.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/caps.h"
 #include "render/picture_scale.h"
 #include "render/render_state.h"

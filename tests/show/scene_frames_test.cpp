@@ -4,7 +4,7 @@
 #include "show/scenes.h"
 
 #include "audio/music.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/numeric.h"
 #include "render/render_state.h"
 #include "render/screen_quads.h"
@@ -14,7 +14,7 @@
 #include "show/helicopter_values.h"
 #include "show/tank_values.h"
 #include "tests/support/gl_context.h"
-#include "tools/capture/png_writer.h"
+#include "programs/common/png_writer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,7 +2,7 @@
 #include "tests/support/gl_context.h"
 
 #include "app/window.h"
-#include "program/startup.h"
+#include "host/startup.h"
 #include "render/caps.h"
 
 #include <GL/gl.h>

@@ -4,7 +4,7 @@
 // written from the usage text by scripts/update-synopses.sh, whose --check the e2e tests run.
 #pragma once
 
-#include "program/option_table.h"
+#include "host/option_table.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

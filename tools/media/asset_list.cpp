@@ -2,7 +2,8 @@
 // Sizes follow how the show draws each picture, so nothing is stretched on screen.
 #include "media.h"
 
-const std::vector<ImageAsset> &imageAssets() {
+const std::vector<ImageAsset> &imageAssets()
+{
     static const std::vector<ImageAsset> assets = {
         {"vc1_c.jpg", 512, 512, drawSpriteColour},
         {"vc2_a.jpg", 512, 512, drawSpriteAlpha},
@@ -37,7 +38,8 @@ const std::vector<ImageAsset> &imageAssets() {
     return assets;
 }
 
-const std::vector<ClipAsset> &clipAssets() {
+const std::vector<ClipAsset> &clipAssets()
+{
     static const std::vector<ClipAsset> clips = {
         {"flagnew_20fps_256x128.mpg", 80, drawFlagClip},
         {"people_20fps_256x128.mpg", 80, drawCrowdClip},

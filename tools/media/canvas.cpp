@@ -5,72 +5,105 @@
 #include <algorithm>
 #include <cmath>
 
-Rgb rgb8(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+Rgb rgb8(int r, int g, int b)
+{
+    return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Vec2 lerp(Vec2 a, Vec2 b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
-Rgb mix(Rgb a, Rgb b, float t) {
+Rgb mix(Rgb a, Rgb b, float t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb scale(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+Rgb scale(Rgb c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k};
+}
 
-Rgb add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+Rgb add(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
 
-float clamp01(float x) { return std::min(1.0f, std::max(0.0f, x)); }
+float clamp01(float x)
+{
+    return std::min(1.0f, std::max(0.0f, x));
+}
 
-float smoothstep(float edge0, float edge1, float x) {
+float smoothstep(float edge0, float edge1, float x)
+{
     float t = clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3.0f - 2.0f * t);
 }
 
-Canvas makeCanvas(int width, int height, Rgb fill) {
+Canvas makeCanvas(int width, int height, Rgb fill)
+{
     return Canvas{width, height, std::vector<Rgb>(size_t(width) * height, fill)};
 }
 
-Rgb &pixelAt(Canvas &canvas, int x, int y) { return canvas.pixels[size_t(y) * canvas.width + x]; }
+Rgb &pixelAt(Canvas &canvas, int x, int y)
+{
+    return canvas.pixels[size_t(y) * canvas.width + x];
+}
 
-void blendPixel(Canvas &canvas, int x, int y, Rgb colour, float alpha) {
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height || alpha <= 0.0f) return;
+void blendPixel(Canvas &canvas, int x, int y, Rgb colour, float alpha)
+{
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height || alpha <= 0.0f)
+        return;
     Rgb &p = pixelAt(canvas, x, y);
     p = mix(p, colour, std::min(alpha, 1.0f));
 }
 
-void addPixel(Canvas &canvas, int x, int y, Rgb colour) {
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+void addPixel(Canvas &canvas, int x, int y, Rgb colour)
+{
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
+        return;
     Rgb &p = pixelAt(canvas, x, y);
     p = add(p, colour);
 }
 
-void fillVerticalGradient(Canvas &canvas, Rgb top, Rgb bottom) {
+void fillVerticalGradient(Canvas &canvas, Rgb top, Rgb bottom)
+{
     for (int y = 0; y < canvas.height; ++y) {
         Rgb c = mix(top, bottom, canvas.height > 1 ? float(y) / (canvas.height - 1) : 0.0f);
         std::fill_n(canvas.pixels.begin() + size_t(y) * canvas.width, canvas.width, c);
     }
 }
 
-void fillRect(Canvas &canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha) {
+void fillRect(Canvas &canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha)
+{
     fillQuad(canvas, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, colour, alpha);
 }
 
 // Adds the coverage of the span [xa, xb) on one sub-row (weight w) into a row of accumulators.
-static void accumulateSpan(std::vector<float> &row, float xa, float xb, float w) {
+static void accumulateSpan(std::vector<float> &row, float xa, float xb, float w)
+{
     int width = int(row.size());
     xa = std::max(xa, 0.0f);
     xb = std::min(xb, float(width));
-    if (xb <= xa) return;
+    if (xb <= xa)
+        return;
     int ia = int(xa), ib = int(xb);
     if (ia == ib) {
         row[ia] += (xb - xa) * w;
         return;
     }
     row[ia] += (ia + 1 - xa) * w;
-    for (int i = ia + 1; i < ib; ++i) row[i] += w;
-    if (ib < width) row[ib] += (xb - ib) * w;
+    for (int i = ia + 1; i < ib; ++i)
+        row[i] += w;
+    if (ib < width)
+        row[ib] += (xb - ib) * w;
 }
 
-void fillPolygon(Canvas &canvas, const std::vector<Vec2> &points, Rgb colour, float alpha) {
-    if (points.size() < 3) return;
+void fillPolygon(Canvas &canvas, const std::vector<Vec2> &points, Rgb colour, float alpha)
+{
+    if (points.size() < 3)
+        return;
     float minY = points[0].y, maxY = points[0].y;
     for (const Vec2 &p : points) {
         minY = std::min(minY, p.y);
@@ -88,7 +121,8 @@ void fillPolygon(Canvas &canvas, const std::vector<Vec2> &points, Rgb colour, fl
             crossings.clear();
             for (size_t i = 0; i < points.size(); ++i) {
                 Vec2 a = points[i], b = points[(i + 1) % points.size()];
-                if ((a.y <= sy) == (b.y <= sy)) continue;
+                if ((a.y <= sy) == (b.y <= sy))
+                    continue;
                 crossings.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
             }
             std::sort(crossings.begin(), crossings.end());
@@ -96,15 +130,18 @@ void fillPolygon(Canvas &canvas, const std::vector<Vec2> &points, Rgb colour, fl
                 accumulateSpan(coverage, crossings[i], crossings[i + 1], 1.0f / subRows);
         }
         for (int x = 0; x < canvas.width; ++x)
-            if (coverage[x] > 0.0f) blendPixel(canvas, x, y, colour, alpha * std::min(coverage[x], 1.0f));
+            if (coverage[x] > 0.0f)
+                blendPixel(canvas, x, y, colour, alpha * std::min(coverage[x], 1.0f));
     }
 }
 
-void fillQuad(Canvas &canvas, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgb colour, float alpha) {
+void fillQuad(Canvas &canvas, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgb colour, float alpha)
+{
     fillPolygon(canvas, {a, b, c, d}, colour, alpha);
 }
 
-static float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+static float segmentDistance(Vec2 p, Vec2 a, Vec2 b)
+{
     float dx = b.x - a.x, dy = b.y - a.y;
     float len2 = dx * dx + dy * dy;
     float t = len2 > 0.0f ? clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2) : 0.0f;
@@ -112,7 +149,8 @@ static float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-void drawLine(Canvas &canvas, Vec2 a, Vec2 b, float width, Rgb colour, float alpha) {
+void drawLine(Canvas &canvas, Vec2 a, Vec2 b, float width, Rgb colour, float alpha)
+{
     float half = width * 0.5f;
     int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - half - 1)));
     int x1 = std::min(canvas.width - 1, int(std::ceil(std::max(a.x, b.x) + half + 1)));
@@ -128,16 +166,21 @@ void drawLine(Canvas &canvas, Vec2 a, Vec2 b, float width, Rgb colour, float alp
         }
 }
 
-void drawPolyline(Canvas &canvas, const std::vector<Vec2> &points, float width, Rgb colour, float alpha) {
-    for (size_t i = 0; i + 1 < points.size(); ++i) drawLine(canvas, points[i], points[i + 1], width, colour, alpha);
+void drawPolyline(Canvas &canvas, const std::vector<Vec2> &points, float width, Rgb colour, float alpha)
+{
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        drawLine(canvas, points[i], points[i + 1], width, colour, alpha);
 }
 
-void fillDisc(Canvas &canvas, Vec2 centre, float radius, Rgb colour, float alpha, float soft) {
+void fillDisc(Canvas &canvas, Vec2 centre, float radius, Rgb colour, float alpha, float soft)
+{
     fillEllipse(canvas, centre, radius, radius, colour, alpha, soft);
 }
 
-void fillEllipse(Canvas &canvas, Vec2 centre, float rx, float ry, Rgb colour, float alpha, float soft) {
-    if (rx <= 0.0f || ry <= 0.0f) return;
+void fillEllipse(Canvas &canvas, Vec2 centre, float rx, float ry, Rgb colour, float alpha, float soft)
+{
+    if (rx <= 0.0f || ry <= 0.0f)
+        return;
     int x0 = std::max(0, int(std::floor(centre.x - rx - soft)));
     int x1 = std::min(canvas.width - 1, int(std::ceil(centre.x + rx + soft)));
     int y0 = std::max(0, int(std::floor(centre.y - ry - soft)));
@@ -152,7 +195,8 @@ void fillEllipse(Canvas &canvas, Vec2 centre, float rx, float ry, Rgb colour, fl
         }
 }
 
-void addGlow(Canvas &canvas, Vec2 centre, float radius, Rgb colour, float intensity) {
+void addGlow(Canvas &canvas, Vec2 centre, float radius, Rgb colour, float intensity)
+{
     float reach = radius * 3.0f;
     int x0 = std::max(0, int(centre.x - reach)), x1 = std::min(canvas.width - 1, int(centre.x + reach));
     int y0 = std::max(0, int(centre.y - reach)), y1 = std::min(canvas.height - 1, int(centre.y + reach));
@@ -163,7 +207,8 @@ void addGlow(Canvas &canvas, Vec2 centre, float radius, Rgb colour, float intens
         }
 }
 
-std::vector<uint8_t> toRgb8(const Canvas &canvas) {
+std::vector<uint8_t> toRgb8(const Canvas &canvas)
+{
     std::vector<uint8_t> bytes(canvas.pixels.size() * 3);
     auto to8 = [](float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); };
     for (size_t i = 0; i < canvas.pixels.size(); ++i) {
@@ -174,7 +219,8 @@ std::vector<uint8_t> toRgb8(const Canvas &canvas) {
     return bytes;
 }
 
-Canvas resample(const Canvas &source, int width, int height) {
+Canvas resample(const Canvas &source, int width, int height)
+{
     Canvas out = makeCanvas(width, height, {0, 0, 0});
     float sx = float(source.width) / width, sy = float(source.height) / height;
     for (int y = 0; y < height; ++y)
@@ -183,13 +229,15 @@ Canvas resample(const Canvas &source, int width, int height) {
             int ay = int(y * sy), by = std::max(ay + 1, int((y + 1) * sy));
             Rgb sum{0, 0, 0};
             for (int j = ay; j < by; ++j)
-                for (int i = ax; i < bx; ++i) sum = add(sum, source.pixels[size_t(j) * source.width + i]);
+                for (int i = ax; i < bx; ++i)
+                    sum = add(sum, source.pixels[size_t(j) * source.width + i]);
             pixelAt(out, x, y) = scale(sum, 1.0f / float((bx - ax) * (by - ay)));
         }
     return out;
 }
 
-Canvas stretchRows(const Canvas &source, int height) {
+Canvas stretchRows(const Canvas &source, int height)
+{
     Canvas out = makeCanvas(source.width, height, {0, 0, 0});
     float step = height > 1 ? float(source.height - 1) / float(height - 1) : 0.0f;
     for (int y = 0; y < height; ++y) {
@@ -203,7 +251,8 @@ Canvas stretchRows(const Canvas &source, int height) {
     return out;
 }
 
-void pasteCanvas(Canvas &target, const Canvas &source, int x, int y) {
+void pasteCanvas(Canvas &target, const Canvas &source, int x, int y)
+{
     for (int j = 0; j < source.height; ++j)
         for (int i = 0; i < source.width; ++i)
             blendPixel(target, x + i, y + j, source.pixels[size_t(j) * source.width + i], 1.0f);

@@ -12,7 +12,8 @@ const Rgb kWhite{1, 1, 1};
 const Rgb kGrey{0.62f, 0.62f, 0.62f};
 
 // A drop of oil with its point up, standing on `bottom`.
-void drawDrop(Canvas &canvas, float centreX, float bottom, float height) {
+void drawDrop(Canvas &canvas, float centreX, float bottom, float height)
+{
     std::vector<Vec2> pts;
     const float pi = 3.14159265f;
     for (int i = 0; i < 64; ++i) {
@@ -25,7 +26,8 @@ void drawDrop(Canvas &canvas, float centreX, float bottom, float height) {
 }
 
 // "V", a drop in place of the O, "RT", centred on centreX; returns the width drawn.
-float drawVortMark(Canvas &canvas, const Fonts &fonts, float centreX, float baseline, float size) {
+float drawVortMark(Canvas &canvas, const Fonts &fonts, float centreX, float baseline, float size)
+{
     float spacing = size * 0.08f;
     float wV = textWidth(fonts.bold, size, "V"), wRT = textWidth(fonts.bold, size, "RT", spacing);
     float dropH = size * 0.86f, dropW = dropH * 0.66f;
@@ -38,24 +40,28 @@ float drawVortMark(Canvas &canvas, const Fonts &fonts, float centreX, float base
 }
 
 // The largest size up to `size` at which the text fits in maxWidth.
-float fitSize(const Font &font, const char *text, float size, float maxWidth, float spacing = 0.0f) {
+float fitSize(const Font &font, const char *text, float size, float maxWidth, float spacing = 0.0f)
+{
     return std::min(size, size * maxWidth / textWidth(font, size, text, spacing));
 }
 
-void drawRule(Canvas &canvas, float centreX, float y, float halfWidth, float thickness) {
+void drawRule(Canvas &canvas, float centreX, float y, float halfWidth, float thickness)
+{
     fillRect(canvas, centreX - halfWidth, y, centreX + halfWidth, y + thickness, kWhite, 1.0f);
 }
 
 }  // namespace
 
-void drawLogoCaption(Canvas &canvas, const Fonts &fonts) {
+void drawLogoCaption(Canvas &canvas, const Fonts &fonts)
+{
     float cx = canvas.width * 0.5f;
     float width = drawVortMark(canvas, fonts, cx, 138, 132);
     drawRule(canvas, cx, 160, width * 0.5f, 3);
     drawTextCentred(canvas, fonts.sans, 19, cx, 192, "R E A L - T I M E   E N G I N E", kGrey);
 }
 
-void drawTitleCaption(Canvas &canvas, const Fonts &fonts) {
+void drawTitleCaption(Canvas &canvas, const Fonts &fonts)
+{
     float cx = canvas.width * 0.5f;
     drawTextCentred(canvas, fonts.sans, 20, cx, 52, "V O R T   P R E S E N T S", kGrey);
     const char *title = "THE LAST BARREL";
@@ -65,7 +71,8 @@ void drawTitleCaption(Canvas &canvas, const Fonts &fonts) {
     drawTextCentred(canvas, fonts.serif, 22, cx, 182, "a real-time audiovisual show about oil", kWhite);
 }
 
-void drawCreditsCaption(Canvas &canvas, const Fonts &fonts) {
+void drawCreditsCaption(Canvas &canvas, const Fonts &fonts)
+{
     const char *roles[] = {"ENGINE", "CODE", "MUSIC"};
     const char *parts[] = {"VORT real-time engine", "written in C++ and OpenGL", "composed for this show"};
     for (int i = 0; i < 3; ++i) {
@@ -77,13 +84,15 @@ void drawCreditsCaption(Canvas &canvas, const Fonts &fonts) {
     fillRect(canvas, 162, 40, 164, 184, kWhite, 1.0f);
 }
 
-void drawQuoteCaption(Canvas &canvas, const Fonts &fonts) {
+void drawQuoteCaption(Canvas &canvas, const Fonts &fonts)
+{
     const char *quote = "\xE2\x80\x9CWe drilled for tomorrow and burned it today.\xE2\x80\x9D";
     drawTextCentred(canvas, fonts.serif, fitSize(fonts.serif, quote, 56, canvas.width * 0.92f), canvas.width * 0.5f,
                     126, quote, kWhite);
 }
 
-void drawDialogLogo(Canvas &canvas, const Fonts &fonts) {
+void drawDialogLogo(Canvas &canvas, const Fonts &fonts)
+{
     float cx = canvas.width * 0.5f;
     float width = drawVortMark(canvas, fonts, cx, 64, 60);
     drawRule(canvas, cx, 74, width * 0.5f, 2);

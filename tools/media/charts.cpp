@@ -26,15 +26,20 @@ struct Point {
     float x, y;
 };
 
-Vec2 toCanvas(const Plot &p, float x, float y) {
+Vec2 toCanvas(const Plot &p, float x, float y)
+{
     return {p.left + (x - p.xmin) / (p.xmax - p.xmin) * (p.right - p.left),
             p.bottom - (y - p.ymin) / (p.ymax - p.ymin) * (p.bottom - p.top)};
 }
 
-std::string number(float v) { return std::to_string(int(std::lround(v))); }
+std::string number(float v)
+{
+    return std::to_string(int(std::lround(v)));
+}
 
 // Dark page, title, subtitle and footnote shared by every chart.
-void drawPage(Canvas &canvas, const Fonts &fonts, const char *title, const char *subtitle) {
+void drawPage(Canvas &canvas, const Fonts &fonts, const char *title, const char *subtitle)
+{
     fillVerticalGradient(canvas, rgb8(22, 24, 34), rgb8(8, 9, 13));
     fillRect(canvas, 36, 34, 42, 76, kAmber, 1.0f);
     drawText(canvas, fonts.bold, 30, 54, 62, title, kText);
@@ -43,7 +48,8 @@ void drawPage(Canvas &canvas, const Fonts &fonts, const char *title, const char 
 }
 
 // Horizontal grid with value labels on the left.
-void drawValueGrid(Canvas &canvas, const Fonts &fonts, const Plot &p, float step, const std::string &prefix) {
+void drawValueGrid(Canvas &canvas, const Fonts &fonts, const Plot &p, float step, const std::string &prefix)
+{
     for (float v = p.ymin; v <= p.ymax + 1e-3f; v += step) {
         Vec2 a = toCanvas(p, p.xmin, v);
         fillRect(canvas, p.left, a.y, p.right, a.y + 1, {1, 1, 1}, v == p.ymin ? 0.45f : 0.09f);
@@ -52,7 +58,8 @@ void drawValueGrid(Canvas &canvas, const Fonts &fonts, const Plot &p, float step
     }
 }
 
-void drawYearLabels(Canvas &canvas, const Fonts &fonts, const Plot &p, float step) {
+void drawYearLabels(Canvas &canvas, const Fonts &fonts, const Plot &p, float step)
+{
     for (float year = p.xmin; year <= p.xmax + 1e-3f; year += step) {
         Vec2 a = toCanvas(p, year, p.ymin);
         fillRect(canvas, a.x, a.y, a.x + 1, a.y + 5, {1, 1, 1}, 0.45f);
@@ -61,8 +68,10 @@ void drawYearLabels(Canvas &canvas, const Fonts &fonts, const Plot &p, float ste
 }
 
 // Smooth curve through key points (cosine easing between neighbours).
-float keyValue(const std::vector<Point> &keys, float x) {
-    if (x <= keys.front().x) return keys.front().y;
+float keyValue(const std::vector<Point> &keys, float x)
+{
+    if (x <= keys.front().x)
+        return keys.front().y;
     for (size_t i = 1; i < keys.size(); ++i)
         if (x <= keys[i].x) {
             float t = (x - keys[i - 1].x) / (keys[i].x - keys[i - 1].x);
@@ -72,8 +81,8 @@ float keyValue(const std::vector<Point> &keys, float x) {
     return keys.back().y;
 }
 
-std::vector<Vec2> sampleSeries(const Plot &p, const std::vector<Point> &keys, float step, float wobble,
-                               uint64_t seed) {
+std::vector<Vec2> sampleSeries(const Plot &p, const std::vector<Point> &keys, float step, float wobble, uint64_t seed)
+{
     Rng rng = makeRng(seed);
     std::vector<Vec2> pts;
     for (float x = keys.front().x; x <= keys.back().x + 1e-3f; x += step) {
@@ -84,26 +93,30 @@ std::vector<Vec2> sampleSeries(const Plot &p, const std::vector<Point> &keys, fl
 }
 
 // Fills the area between a series and the plot's baseline, fading toward the baseline.
-void fillUnder(Canvas &canvas, const Plot &p, const std::vector<Vec2> &pts, Rgb colour, float alpha) {
+void fillUnder(Canvas &canvas, const Plot &p, const std::vector<Vec2> &pts, Rgb colour, float alpha)
+{
     std::vector<Vec2> poly = pts;
     poly.push_back({pts.back().x, p.bottom});
     poly.push_back({pts.front().x, p.bottom});
     fillPolygon(canvas, poly, colour, alpha);
 }
 
-void drawLegend(Canvas &canvas, const Fonts &fonts, float x, float y, const char *label, Rgb colour) {
+void drawLegend(Canvas &canvas, const Fonts &fonts, float x, float y, const char *label, Rgb colour)
+{
     fillRect(canvas, x, y - 10, x + 14, y + 2, colour, 1.0f);
     drawText(canvas, fonts.sans, 13, x + 20, y + 1, label, kText);
 }
 
-void drawCallout(Canvas &canvas, const Fonts &fonts, Vec2 at, float dy, const char *label) {
+void drawCallout(Canvas &canvas, const Fonts &fonts, Vec2 at, float dy, const char *label)
+{
     drawLine(canvas, at, {at.x, at.y + dy}, 1.0f, kText, 0.7f);
     fillDisc(canvas, at, 3.5f, kText, 1.0f);
     drawTextCentred(canvas, fonts.sans, 13, at.x, at.y + dy + (dy < 0 ? -6 : 16), label, kText);
 }
 
-void drawVerticalBars(Canvas &canvas, const Plot &p, const std::vector<float> &values, float width,
-                      Rgb colour, Rgb last) {
+void drawVerticalBars(Canvas &canvas, const Plot &p, const std::vector<float> &values, float width, Rgb colour,
+                      Rgb last)
+{
     float slot = (p.right - p.left) / values.size();
     for (size_t i = 0; i < values.size(); ++i) {
         float cx = p.left + slot * (i + 0.5f);
@@ -116,7 +129,8 @@ void drawVerticalBars(Canvas &canvas, const Plot &p, const std::vector<float> &v
 
 }  // namespace
 
-void drawWorldProductionChart(Canvas &canvas, const Fonts &fonts) {
+void drawWorldProductionChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "World oil production", "million barrels per day, every fifth year");
     Plot p{86, 120, 604, 410, 0, 15, 0, 100};
     drawValueGrid(canvas, fonts, p, 20, "");
@@ -131,15 +145,16 @@ void drawWorldProductionChart(Canvas &canvas, const Fonts &fonts) {
                 "first shocks");
 }
 
-void drawProvinceOutputChart(Canvas &canvas, const Fonts &fonts) {
+void drawProvinceOutputChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "Output of a mature province", "crude oil, million barrels per day");
     Plot p{86, 120, 604, 410, 1920, 2020, 0, 14};
     drawValueGrid(canvas, fonts, p, 2, "");
     drawYearLabels(canvas, fonts, p, 20);
-    const std::vector<Point> keys = {{1920, 1.2f}, {1930, 2.5f}, {1940, 3.7f}, {1950, 5.4f}, {1960, 7.0f},
-                                     {1970, 9.6f}, {1976, 8.1f}, {1985, 9.0f}, {1990, 7.4f}, {2000, 5.8f},
-                                     {2008, 5.0f}, {2012, 6.5f}, {2015, 9.4f}, {2016, 8.8f}, {2019, 12.3f},
-                                     {2020, 11.3f}};
+    const std::vector<Point> keys = {{1920, 1.2f}, {1930, 2.5f}, {1940, 3.7f},  {1950, 5.4f},
+                                     {1960, 7.0f}, {1970, 9.6f}, {1976, 8.1f},  {1985, 9.0f},
+                                     {1990, 7.4f}, {2000, 5.8f}, {2008, 5.0f},  {2012, 6.5f},
+                                     {2015, 9.4f}, {2016, 8.8f}, {2019, 12.3f}, {2020, 11.3f}};
     std::vector<Vec2> pts = sampleSeries(p, keys, 1, 0.03f, 5);
     fillUnder(canvas, p, pts, kTeal, 0.25f);
     drawPolyline(canvas, pts, 3.0f, kTeal, 1.0f);
@@ -149,15 +164,16 @@ void drawProvinceOutputChart(Canvas &canvas, const Fonts &fonts) {
     drawText(canvas, fonts.sans, 13, toCanvas(p, 2000, 12.9f).x, toCanvas(p, 2000, 12.9f).y, "fracking", kText);
 }
 
-void drawPriceChart(Canvas &canvas, const Fonts &fonts) {
+void drawPriceChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "Price per barrel", "crude oil, dollars per barrel, monthly");
     Plot p{86, 120, 604, 410, 1970, 2020, 0, 150};
     drawValueGrid(canvas, fonts, p, 25, "$");
     drawYearLabels(canvas, fonts, p, 10);
-    const std::vector<Point> keys = {{1970, 1.8f}, {1973.5f, 3.3f}, {1974.2f, 11}, {1978, 14},  {1980.5f, 37},
-                                     {1985, 27},   {1986.3f, 13},   {1990.7f, 33}, {1991.5f, 20}, {1994, 16},
-                                     {1998.9f, 11}, {2000.5f, 30},  {2003, 29},    {2005.6f, 62}, {2008.5f, 139},
-                                     {2009.1f, 41}, {2011.3f, 114}, {2014.4f, 106}, {2016, 29},   {2018.7f, 76},
+    const std::vector<Point> keys = {{1970, 1.8f},  {1973.5f, 3.3f}, {1974.2f, 11},  {1978, 14},    {1980.5f, 37},
+                                     {1985, 27},    {1986.3f, 13},   {1990.7f, 33},  {1991.5f, 20}, {1994, 16},
+                                     {1998.9f, 11}, {2000.5f, 30},   {2003, 29},     {2005.6f, 62}, {2008.5f, 139},
+                                     {2009.1f, 41}, {2011.3f, 114},  {2014.4f, 106}, {2016, 29},    {2018.7f, 76},
                                      {2020.3f, 19}, {2020.99f, 48}};
     std::vector<Vec2> pts = sampleSeries(p, keys, 1.0f / 12.0f, 0.08f, 9);
     fillUnder(canvas, p, pts, kAmber, 0.16f);
@@ -165,11 +181,12 @@ void drawPriceChart(Canvas &canvas, const Fonts &fonts) {
     drawCallout(canvas, fonts, toCanvas(p, 1974.2f, 11), -40, "embargo");
     drawCallout(canvas, fonts, toCanvas(p, 1980.5f, 37), -40, "revolution");
     drawCallout(canvas, fonts, toCanvas(p, 2008.5f, 139), 40, "");
-    drawText(canvas, fonts.sans, 13, toCanvas(p, 2008.5f, 139).x - 130, toCanvas(p, 2008.5f, 139).y + 5,
-             "record high", kText);
+    drawText(canvas, fonts.sans, 13, toCanvas(p, 2008.5f, 139).x - 130, toCanvas(p, 2008.5f, 139).y + 5, "record high",
+             kText);
 }
 
-void drawPeakChart(Canvas &canvas, const Fonts &fonts) {
+void drawPeakChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "The peak", "production of a finite resource, percent of the maximum");
     Plot p{86, 120, 604, 410, 1900, 2100, 0, 100};
     drawValueGrid(canvas, fonts, p, 25, "");
@@ -179,27 +196,31 @@ void drawPeakChart(Canvas &canvas, const Fonts &fonts) {
         float e = std::exp(-0.065f * (year - 2010));
         return 100.0f * 4.0f * e / ((1 + e) * (1 + e));
     };
-    for (float year = 1900; year <= 2100; year += 1) pts.push_back(toCanvas(p, year, curve(year)));
+    for (float year = 1900; year <= 2100; year += 1)
+        pts.push_back(toCanvas(p, year, curve(year)));
     fillUnder(canvas, p, pts, kAmber, 0.35f);
     drawPolyline(canvas, pts, 3.0f, kAmber, 1.0f);
     Rng rng = makeRng(77);
     for (float year = 1900; year <= 2020; year += 4)
         fillDisc(canvas, toCanvas(p, year, curve(year) * (0.92f + 0.16f * nextFloat(rng))), 3.0f, kText, 1.0f);
     Vec2 top = toCanvas(p, 2010, 100);
-    for (float y = top.y; y < p.bottom; y += 10) drawLine(canvas, {top.x, y}, {top.x, y + 5}, 1.5f, kText, 0.6f);
+    for (float y = top.y; y < p.bottom; y += 10)
+        drawLine(canvas, {top.x, y}, {top.x, y + 5}, 1.5f, kText, 0.6f);
     drawTextCentred(canvas, fonts.bold, 18, top.x, top.y - 8, "PEAK", kText);
     drawLegend(canvas, fonts, 440, 150, "model", kAmber);
     drawLegend(canvas, fonts, 440, 172, "measured", kText);
 }
 
-void drawReservesChart(Canvas &canvas, const Fonts &fonts) {
+void drawReservesChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "Proven reserves by region", "billion barrels");
     struct Entry {
         const char *region;
         float value;
     };
-    const Entry entries[] = {{"Middle East", 836},  {"South & Central America", 325}, {"North America", 236},
-                             {"Eurasia", 146},      {"Africa", 125},                  {"Asia Pacific", 45},
+    const Entry entries[] = {{"Middle East", 836},   {"South & Central America", 325},
+                             {"North America", 236}, {"Eurasia", 146},
+                             {"Africa", 125},        {"Asia Pacific", 45},
                              {"Europe", 14}};
     const float left = 230, right = 560, top = 130, rowH = 42;
     for (int i = 0; i < 7; ++i) {
@@ -213,13 +234,14 @@ void drawReservesChart(Canvas &canvas, const Fonts &fonts) {
     fillRect(canvas, left - 1, top, left, top + 7 * rowH, {1, 1, 1}, 0.45f);
 }
 
-void drawCostChart(Canvas &canvas, const Fonts &fonts) {
+void drawCostChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "Cost to produce one barrel", "dollars, by kind of field");
     Plot p{86, 120, 604, 390, 0, 7, 0, 90};
     drawValueGrid(canvas, fonts, p, 15, "$");
     const std::vector<float> values = {12, 28, 36, 48, 55, 68, 78};
     const char *labels[][2] = {{"desert", "onshore"}, {"other", "onshore"}, {"shallow", "offshore"}, {"shale", ""},
-                               {"deep", "water"},      {"oil", "sands"},     {"arctic", ""}};
+                               {"deep", "water"},     {"oil", "sands"},     {"arctic", ""}};
     float slot = (p.right - p.left) / 7;
     float price = 60;
     for (int i = 0; i < 7; ++i) {
@@ -230,11 +252,13 @@ void drawCostChart(Canvas &canvas, const Fonts &fonts) {
         drawTextCentred(canvas, fonts.sans, 13, cx, p.bottom + 36, labels[i][1], kMuted);
     }
     float py = toCanvas(p, 0, price).y;
-    for (float x = p.left; x < p.right; x += 12) drawLine(canvas, {x, py}, {x + 7, py}, 2.0f, kText, 0.9f);
+    for (float x = p.left; x < p.right; x += 12)
+        drawLine(canvas, {x, py}, {x + 7, py}, 2.0f, kText, 0.9f);
     drawText(canvas, fonts.sans, 13, p.left + 6, py - 6, "market price", kText);
 }
 
-void drawDiscoveryChart(Canvas &canvas, const Fonts &fonts) {
+void drawDiscoveryChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "Found versus burned", "billion barrels per year, five-year averages");
     Plot p{86, 120, 604, 410, 1930, 2020, 0, 60};
     drawValueGrid(canvas, fonts, p, 10, "");
@@ -244,8 +268,8 @@ void drawDiscoveryChart(Canvas &canvas, const Fonts &fonts) {
         Vec2 a = toCanvas(p, 1930 + 5.0f * i + 0.6f, found[i]), b = toCanvas(p, 1930 + 5.0f * i + 4.4f, 0);
         fillRect(canvas, a.x, a.y, b.x, b.y, kAmber, 0.9f);
     }
-    const std::vector<Point> burned = {{1930, 1.4f}, {1950, 3.8f}, {1970, 16.7f}, {1979, 23.0f}, {1985, 21.0f},
-                                       {2000, 28.0f}, {2010, 31.0f}, {2020, 33.0f}};
+    const std::vector<Point> burned = {{1930, 1.4f},  {1950, 3.8f},  {1970, 16.7f}, {1979, 23.0f},
+                                       {1985, 21.0f}, {2000, 28.0f}, {2010, 31.0f}, {2020, 33.0f}};
     std::vector<Vec2> pts = sampleSeries(p, burned, 1, 0.02f, 3);
     drawPolyline(canvas, pts, 3.5f, kRed, 1.0f);
     drawLegend(canvas, fonts, 430, 150, "discovered", kAmber);
@@ -253,7 +277,8 @@ void drawDiscoveryChart(Canvas &canvas, const Fonts &fonts) {
     drawCallout(canvas, fonts, toCanvas(p, 1985, 21.5f), -60, "we burn more than we find");
 }
 
-void drawUseChart(Canvas &canvas, const Fonts &fonts) {
+void drawUseChart(Canvas &canvas, const Fonts &fonts)
+{
     drawPage(canvas, fonts, "Where the barrel goes", "share of consumption by use, percent");
     Plot p{86, 120, 520, 410, 1970, 2020, 0, 100};
     drawValueGrid(canvas, fonts, p, 20, "");

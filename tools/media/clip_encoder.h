@@ -17,7 +17,6 @@ struct ClipFormat {
 using FrameDrawer = std::function<void(Canvas &, int frame, int frames)>;
 
 // Encodes all frames into path with the given ffmpeg executable; throws std::runtime_error on failure.
-void encodeClip(const std::string &ffmpeg, const std::string &path, const ClipFormat &format,
-                const FrameDrawer &draw);
+void encodeClip(const std::string &ffmpeg, const std::string &path, const ClipFormat &format, const FrameDrawer &draw);
 // Appends 00 00 01 B7 unless the file already ends with it; decoders need it to deliver the last pictures.
 void ensureSequenceEndCode(const std::string &path);

@@ -16,13 +16,15 @@ const int kHeader = 44;
 
 }  // namespace
 
-SheetEntry makeSheetEntry(const std::string &label, const Canvas &picture) {
+SheetEntry makeSheetEntry(const std::string &label, const Canvas &picture)
+{
     float k = std::min(float(kThumbWidth) / picture.width, float(kThumbHeight) / picture.height);
     int w = std::max(1, int(picture.width * k)), h = std::max(1, int(picture.height * k));
     return SheetEntry{label, resample(picture, w, h)};
 }
 
-void writeContactSheet(const std::string &path, const std::vector<SheetEntry> &entries, const Fonts &fonts) {
+void writeContactSheet(const std::string &path, const std::vector<SheetEntry> &entries, const Fonts &fonts)
+{
     int rows = int((entries.size() + kColumns - 1) / kColumns);
     Canvas sheet = makeCanvas(kColumns * kCellWidth, kHeader + rows * kCellHeight, rgb8(46, 46, 50));
     drawText(sheet, fonts.bold, 20, 12, 29, "VORT stand-in media", {1, 1, 1});
@@ -33,8 +35,8 @@ void writeContactSheet(const std::string &path, const std::vector<SheetEntry> &e
         fillRect(sheet, float(x - 1), float(y - 1), float(x + thumb.width + 1), float(y + thumb.height + 1),
                  rgb8(90, 90, 96), 1.0f);
         pasteCanvas(sheet, thumb, x, y);
-        drawTextCentred(sheet, fonts.sans, 11, cx + kCellWidth * 0.5f, float(cy + kThumbHeight + 16),
-                        entries[i].label, rgb8(220, 220, 220));
+        drawTextCentred(sheet, fonts.sans, 11, cx + kCellWidth * 0.5f, float(cy + kThumbHeight + 16), entries[i].label,
+                        rgb8(220, 220, 220));
     }
     writePng(path, sheet);
 }

@@ -13,13 +13,16 @@
 
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE *)>;
 
-static FilePtr openForWriting(const std::string &path) {
+static FilePtr openForWriting(const std::string &path)
+{
     FilePtr file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) throw std::runtime_error("cannot write " + path);
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
     return file;
 }
 
-void writeJpeg(const std::string &path, const Canvas &canvas, int quality) {
+void writeJpeg(const std::string &path, const Canvas &canvas, int quality)
+{
     FilePtr file = openForWriting(path);
     std::vector<uint8_t> bytes = toRgb8(canvas);
     jpeg_compress_struct info;
@@ -42,7 +45,8 @@ void writeJpeg(const std::string &path, const Canvas &canvas, int quality) {
     jpeg_destroy_compress(&info);
 }
 
-void writePng(const std::string &path, const Canvas &canvas) {
+void writePng(const std::string &path, const Canvas &canvas)
+{
     std::vector<uint8_t> bytes = toRgb8(canvas);
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -54,11 +58,14 @@ void writePng(const std::string &path, const Canvas &canvas) {
         throw std::runtime_error("cannot write " + path + ": " + image.message);
 }
 
-static void putLe(std::vector<uint8_t> &out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+static void putLe(std::vector<uint8_t> &out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
 }
 
-void writeBmp(const std::string &path, const Canvas &canvas) {
+void writeBmp(const std::string &path, const Canvas &canvas)
+{
     std::vector<uint8_t> rgb = toRgb8(canvas);
     uint32_t rowBytes = (uint32_t(canvas.width) * 3 + 3) & ~3u;
     uint32_t imageBytes = rowBytes * canvas.height;
@@ -70,12 +77,12 @@ void writeBmp(const std::string &path, const Canvas &canvas) {
     putLe(out, 54, 4);               // pixel data offset
     putLe(out, 40, 4);               // info header size
     putLe(out, canvas.width, 4);
-    putLe(out, canvas.height, 4);    // positive: bottom row first
-    putLe(out, 1, 2);                // planes
-    putLe(out, 24, 2);               // bits per pixel
-    putLe(out, 0, 4);                // no compression
+    putLe(out, canvas.height, 4);  // positive: bottom row first
+    putLe(out, 1, 2);              // planes
+    putLe(out, 24, 2);             // bits per pixel
+    putLe(out, 0, 4);              // no compression
     putLe(out, imageBytes, 4);
-    putLe(out, 2835, 4);             // 72 dpi
+    putLe(out, 2835, 4);  // 72 dpi
     putLe(out, 2835, 4);
     putLe(out, 0, 4);
     putLe(out, 0, 4);

@@ -19,10 +19,10 @@ void closeFont(Font &font);
 // Advance width of an ASCII/Latin-1 string in pixels, with extra letter spacing added between glyphs.
 float textWidth(const Font &font, float pixelSize, const std::string &text, float spacing = 0.0f);
 // Draws text with its baseline at y, starting at x.
-void drawText(Canvas &canvas, const Font &font, float pixelSize, float x, float y, const std::string &text,
-              Rgb colour, float alpha = 1.0f, float spacing = 0.0f);
-void drawTextCentred(Canvas &canvas, const Font &font, float pixelSize, float centreX, float y,
-                     const std::string &text, Rgb colour, float alpha = 1.0f, float spacing = 0.0f);
+void drawText(Canvas &canvas, const Font &font, float pixelSize, float x, float y, const std::string &text, Rgb colour,
+              float alpha = 1.0f, float spacing = 0.0f);
+void drawTextCentred(Canvas &canvas, const Font &font, float pixelSize, float centreX, float y, const std::string &text,
+                     Rgb colour, float alpha = 1.0f, float spacing = 0.0f);
 
 // The fonts every picture uses.
 struct Fonts {

@@ -24,13 +24,15 @@ namespace {
 
 const int kJpegQuality = 92;
 
-Fonts openFonts() {
+Fonts openFonts()
+{
     const std::string dir = VORT_FONT_DIR;
     return Fonts{openFont(dir + "/DejaVuSans.ttf"), openFont(dir + "/DejaVuSans-Bold.ttf"),
                  openFont(dir + "/DejaVuSerif.ttf")};
 }
 
-void closeFonts(Fonts &fonts) {
+void closeFonts(Fonts &fonts)
+{
     closeFont(fonts.sans);
     closeFont(fonts.bold);
     closeFont(fonts.serif);
@@ -38,14 +40,15 @@ void closeFonts(Fonts &fonts) {
 
 // Writes the file name of the record's folder through a temporary name, then puts it in place
 // unless someone else's file stands there.
-template <class Writer>
-void writeOwnFile(BuildRecord &record, const std::string &name, const Writer &write) {
+template <class Writer> void writeOwnFile(BuildRecord &record, const std::string &name, const Writer &write)
+{
     const std::string temporary = record.folder + "/" + name + ".part";
     write(temporary);
     placeWrittenFile(&record, name, temporary);
 }
 
-void writeImages(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
+void writeImages(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry> &sheet)
+{
     for (const ImageAsset &asset : imageAssets()) {
         Canvas canvas = makeCanvas(asset.width, asset.layoutHeight ? asset.layoutHeight : asset.height, {0, 0, 0});
         asset.draw(canvas, fonts);
@@ -56,7 +59,8 @@ void writeImages(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry
     }
 }
 
-void writeClips(BuildRecord &record, std::vector<SheetEntry> &sheet) {
+void writeClips(BuildRecord &record, std::vector<SheetEntry> &sheet)
+{
     for (const ClipAsset &clip : clipAssets()) {
         ClipFormat format{kClipWidth, kClipHeight, clip.frames};
         writeOwnFile(record, clip.file, [&](const std::string &path) {
@@ -70,20 +74,23 @@ void writeClips(BuildRecord &record, std::vector<SheetEntry> &sheet) {
     }
 }
 
-Canvas drawLogo(const Fonts &fonts) {
+Canvas drawLogo(const Fonts &fonts)
+{
     Canvas logo = makeCanvas(320, 100, {0, 0, 0});
     drawDialogLogo(logo, fonts);
     return logo;
 }
 
-void writeLogo(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry> &sheet) {
+void writeLogo(BuildRecord &record, const Fonts &fonts, std::vector<SheetEntry> &sheet)
+{
     Canvas logo = drawLogo(fonts);
     writeOwnFile(record, "logo.bmp", [&](const std::string &path) { writeBmp(path, logo); });
     sheet.push_back(makeSheetEntry("logo.bmp", logo));
 }
 
 // The desktop icon: the logo's mark and lettering, shrunk into the middle of a black square.
-void writeIcon(const std::string &path, const Fonts &fonts) {
+void writeIcon(const std::string &path, const Fonts &fonts)
+{
     const int side = 256;
     Canvas icon = makeCanvas(side, side, {0, 0, 0});
     Canvas logo = resample(drawLogo(fonts), side, side * 100 / 320);
@@ -93,7 +100,8 @@ void writeIcon(const std::string &path, const Fonts &fonts) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: %s <data folder> [contact sheet PNG [icon PNG]]\n", argv[0]);
         return 2;
@@ -107,8 +115,10 @@ int main(int argc, char **argv) {
         writeImages(record, fonts, sheet);
         writeClips(record, sheet);
         writeLogo(record, fonts, sheet);
-        if (argc >= 3) writeContactSheet(argv[2], sheet, fonts);
-        if (argc == 4) writeIcon(argv[3], fonts);
+        if (argc >= 3)
+            writeContactSheet(argv[2], sheet, fonts);
+        if (argc == 4)
+            writeIcon(argv[3], fonts);
         closeFonts(fonts);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vort-media: %s\n", e.what());

@@ -4,23 +4,35 @@
 
 #include <cmath>
 
-Rng makeRng(uint64_t seed) { return Rng{seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull}; }
+Rng makeRng(uint64_t seed)
+{
+    return Rng{seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull};
+}
 
-uint32_t nextU32(Rng &rng) {
+uint32_t nextU32(Rng &rng)
+{
     uint64_t z = (rng.state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return uint32_t((z ^ (z >> 31)) >> 32);
 }
 
-float nextFloat(Rng &rng) { return float(nextU32(rng) >> 8) / float(1u << 24); }
+float nextFloat(Rng &rng)
+{
+    return float(nextU32(rng) >> 8) / float(1u << 24);
+}
 
-float nextRange(Rng &rng, float lo, float hi) { return lo + (hi - lo) * nextFloat(rng); }
+float nextRange(Rng &rng, float lo, float hi)
+{
+    return lo + (hi - lo) * nextFloat(rng);
+}
 
 // One octave: random lattice values on a cells x cells torus, smoothly interpolated.
-static void addOctave(NoiseField &field, int cells, float amplitude, Rng &rng) {
+static void addOctave(NoiseField &field, int cells, float amplitude, Rng &rng)
+{
     std::vector<float> lattice(size_t(cells) * cells);
-    for (float &v : lattice) v = nextFloat(rng);
+    for (float &v : lattice)
+        v = nextFloat(rng);
     float step = float(cells) / field.size;
     for (int y = 0; y < field.size; ++y) {
         float fy = y * step;
@@ -39,7 +51,8 @@ static void addOctave(NoiseField &field, int cells, float amplitude, Rng &rng) {
     }
 }
 
-NoiseField makeNoiseField(int size, int baseCells, int octaves, uint64_t seed) {
+NoiseField makeNoiseField(int size, int baseCells, int octaves, uint64_t seed)
+{
     NoiseField field{size, std::vector<float>(size_t(size) * size, 0.0f)};
     Rng rng = makeRng(seed);
     float amplitude = 0.5f, total = 0.0f;
@@ -48,11 +61,13 @@ NoiseField makeNoiseField(int size, int baseCells, int octaves, uint64_t seed) {
         total += amplitude;
         amplitude *= 0.5f;
     }
-    for (float &v : field.values) v /= total;
+    for (float &v : field.values)
+        v /= total;
     return field;
 }
 
-float sampleNoise(const NoiseField &field, float x, float y) {
+float sampleNoise(const NoiseField &field, float x, float y)
+{
     float fx = x - std::floor(x / field.size) * field.size;
     float fy = y - std::floor(y / field.size) * field.size;
     int x0 = int(fx) % field.size, y0 = int(fy) % field.size;

@@ -11,7 +11,7 @@ struct Rng {
 
 Rng makeRng(uint64_t seed);
 uint32_t nextU32(Rng &rng);
-float nextFloat(Rng &rng);                    // 0 ... 1
+float nextFloat(Rng &rng);  // 0 ... 1
 float nextRange(Rng &rng, float lo, float hi);
 
 // Fractal value noise precomputed on a size x size torus; samples wrap in both directions.

@@ -9,7 +9,8 @@
 namespace {
 
 // A ridge line across the picture from noise, filled down to the bottom edge.
-void fillRidge(Canvas &canvas, const NoiseField &noise, float baseY, float amplitude, float row, Rgb colour) {
+void fillRidge(Canvas &canvas, const NoiseField &noise, float baseY, float amplitude, float row, Rgb colour)
+{
     std::vector<Vec2> pts;
     for (int x = 0; x <= canvas.width; x += 4)
         pts.push_back({float(x), baseY - amplitude * sampleNoise(noise, x * 0.35f, row)});
@@ -19,7 +20,8 @@ void fillRidge(Canvas &canvas, const NoiseField &noise, float baseY, float ampli
 }
 
 // Water below `horizon`: a gradient with horizontal ripple streaks.
-void fillSea(Canvas &canvas, const NoiseField &noise, float horizon, Rgb far, Rgb near, Rgb glint) {
+void fillSea(Canvas &canvas, const NoiseField &noise, float horizon, Rgb far, Rgb near, Rgb glint)
+{
     for (int y = int(horizon); y < canvas.height; ++y) {
         float depth = (y - horizon) / (canvas.height - horizon);
         for (int x = 0; x < canvas.width; ++x) {
@@ -29,18 +31,21 @@ void fillSea(Canvas &canvas, const NoiseField &noise, float horizon, Rgb far, Rg
     }
 }
 
-void finishPhoto(Canvas &canvas, uint64_t seed) {
+void finishPhoto(Canvas &canvas, uint64_t seed)
+{
     darkenEdges(canvas, 0.45f);
     addGrain(canvas, seed, 0.05f);
 }
 
-void drawStorageTank(Canvas &canvas, float cx, float bottom, float radius, float height, Rgb colour) {
+void drawStorageTank(Canvas &canvas, float cx, float bottom, float radius, float height, Rgb colour)
+{
     fillRect(canvas, cx - radius, bottom - height, cx + radius, bottom, colour, 1.0f);
     fillEllipse(canvas, {cx, bottom - height}, radius, radius * 0.18f, colour, 1.0f);
 }
 
 // A barrel seen from the front: shaded body, two rolling hoops, the lid's rim on top.
-void drawBarrel(Canvas &canvas, const NoiseField &noise, float cx, float bottom, float width, Rgb paint) {
+void drawBarrel(Canvas &canvas, const NoiseField &noise, float cx, float bottom, float width, Rgb paint)
+{
     float height = width * 1.45f, top = bottom - height;
     for (int y = int(top); y < int(bottom); ++y)
         for (int x = int(cx - width / 2); x < int(cx + width / 2); ++x) {
@@ -48,7 +53,8 @@ void drawBarrel(Canvas &canvas, const NoiseField &noise, float cx, float bottom,
             float light = 0.35f + 1.0f * std::pow(std::cos(u * 1.45f + 0.35f), 2.0f);
             float v = (y - top) / height;
             float hoop = 0.0f;
-            for (float h : {0.05f, 0.33f, 0.67f, 0.95f}) hoop += std::exp(-std::pow((v - h) * 60.0f, 2.0f));
+            for (float h : {0.05f, 0.33f, 0.67f, 0.95f})
+                hoop += std::exp(-std::pow((v - h) * 60.0f, 2.0f));
             float rust = smoothstep(0.55f, 0.8f, sampleNoise(noise, x * 1.3f, y * 0.6f));
             Rgb c = mix(paint, rgb8(92, 48, 26), rust * 0.8f);
             c = scale(c, light * (1.0f - 0.35f * hoop) + 0.25f * hoop * light);
@@ -61,7 +67,8 @@ void drawBarrel(Canvas &canvas, const NoiseField &noise, float cx, float bottom,
 
 }  // namespace
 
-void drawPumpJacksPhoto(Canvas &canvas, const Fonts &) {
+void drawPumpJacksPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 5, 101);
     const float horizon = 330;
     drawSky(canvas, horizon, rgb8(38, 28, 72), rgb8(250, 138, 48));
@@ -80,7 +87,8 @@ void drawPumpJacksPhoto(Canvas &canvas, const Fonts &) {
     finishPhoto(canvas, 201);
 }
 
-void drawOffshoreRigPhoto(Canvas &canvas, const Fonts &) {
+void drawOffshoreRigPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 5, 102);
     const float horizon = 300;
     drawSky(canvas, horizon, rgb8(74, 88, 110), rgb8(206, 188, 160));
@@ -95,7 +103,8 @@ void drawOffshoreRigPhoto(Canvas &canvas, const Fonts &) {
     finishPhoto(canvas, 202);
 }
 
-void drawRefineryPhoto(Canvas &canvas, const Fonts &) {
+void drawRefineryPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 5, 103);
     const float ground = 380;
     drawSky(canvas, ground, rgb8(4, 6, 18), rgb8(70, 40, 46));
@@ -105,13 +114,14 @@ void drawRefineryPhoto(Canvas &canvas, const Fonts &) {
     struct Column {
         float x, w, top;
     };
-    const Column columns[] = {{80, 30, 210}, {130, 22, 250}, {245, 26, 150}, {300, 40, 230},
+    const Column columns[] = {{80, 30, 210},  {130, 22, 250}, {245, 26, 150}, {300, 40, 230},
                               {420, 18, 120}, {470, 34, 200}, {560, 28, 260}};
     for (const Column &c : columns) {
         fillRect(canvas, c.x - c.w / 2, c.top, c.x + c.w / 2, ground, steel, 1.0f);
         fillEllipse(canvas, {c.x, c.top}, c.w / 2, c.w * 0.2f, steel, 1.0f);
     }
-    for (float y : {300.0f, 330.0f}) fillRect(canvas, 20, y, 620, y + 4, steel, 1.0f);
+    for (float y : {300.0f, 330.0f})
+        fillRect(canvas, 20, y, 620, y + 4, steel, 1.0f);
     drawStorageTank(canvas, 360, ground, 50, 60, steel);
     drawStorageTank(canvas, 600, ground, 40, 45, steel);
     fillRect(canvas, 0, ground, 640, 480, rgb8(8, 8, 10), 1.0f);
@@ -119,7 +129,8 @@ void drawRefineryPhoto(Canvas &canvas, const Fonts &) {
     for (int i = 0; i < 140; ++i) {
         const Column &c = columns[nextU32(rng) % 7];
         Vec2 at{c.x + nextRange(rng, -0.5f, 0.5f) * c.w, nextRange(rng, c.top, ground)};
-        if (i % 3 == 0) at = {nextRange(rng, 20, 620), nextRange(rng, 298, 336)};
+        if (i % 3 == 0)
+            at = {nextRange(rng, 20, 620), nextRange(rng, 298, 336)};
         addGlow(canvas, at, 3.0f, rgb8(255, 200, 120), 0.5f);
         fillDisc(canvas, at, 1.1f, rgb8(255, 240, 200), 1.0f);
     }
@@ -135,7 +146,8 @@ void drawRefineryPhoto(Canvas &canvas, const Fonts &) {
     finishPhoto(canvas, 203);
 }
 
-void drawTankerPhoto(Canvas &canvas, const Fonts &) {
+void drawTankerPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 5, 104);
     const float horizon = 270, water = 340;
     drawSky(canvas, horizon, rgb8(60, 90, 132), rgb8(236, 196, 150));
@@ -149,7 +161,8 @@ void drawTankerPhoto(Canvas &canvas, const Fonts &) {
     fillRect(canvas, 84, 168, 150, 198, rgb8(200, 198, 190), 1.0f);
     fillRect(canvas, 62, 164, 168, 170, rgb8(190, 190, 186), 1.0f);
     for (float y : {180.0f, 206.0f, 226.0f, 246.0f})
-        for (float x = 90; x < 146; x += 10) fillRect(canvas, x, y, x + 6, y + 6, rgb8(30, 40, 50), 1.0f);
+        for (float x = 90; x < 146; x += 10)
+            fillRect(canvas, x, y, x + 6, y + 6, rgb8(30, 40, 50), 1.0f);
     fillPolygon(canvas, {{100, 130}, {130, 130}, {136, 166}, {96, 166}}, rgb8(60, 66, 72), 1.0f);
     for (float x = 190; x < 560; x += 46) {
         drawLine(canvas, {x, 282}, {x, 266}, 2.0f, rgb8(40, 40, 44), 1.0f);
@@ -167,7 +180,8 @@ void drawTankerPhoto(Canvas &canvas, const Fonts &) {
     finishPhoto(canvas, 204);
 }
 
-void drawPipelinePhoto(Canvas &canvas, const Fonts &) {
+void drawPipelinePhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 5, 105);
     const float horizon = 232;
     drawSky(canvas, horizon, rgb8(96, 140, 200), rgb8(240, 220, 186));
@@ -201,7 +215,8 @@ void drawPipelinePhoto(Canvas &canvas, const Fonts &) {
     finishPhoto(canvas, 205);
 }
 
-void drawFlareStackPhoto(Canvas &canvas, const Fonts &) {
+void drawFlareStackPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 5, 106);
     const float ground = 420;
     drawSky(canvas, ground, rgb8(14, 14, 30), rgb8(110, 62, 58));
@@ -215,11 +230,13 @@ void drawFlareStackPhoto(Canvas &canvas, const Fonts &) {
     fillRidge(canvas, noise, ground, 12, 30, ink);
     drawStorageTank(canvas, 120, ground + 4, 50, 40, ink);
     drawStorageTank(canvas, 520, ground + 4, 60, 30, ink);
-    for (float x : {200.0f, 450.0f, 560.0f}) fillRect(canvas, x, ground - 70, x + 8, ground + 4, ink, 1.0f);
+    for (float x : {200.0f, 450.0f, 560.0f})
+        fillRect(canvas, x, ground - 70, x + 8, ground + 4, ink, 1.0f);
     finishPhoto(canvas, 206);
 }
 
-void drawAerialFieldPhoto(Canvas &canvas, const Fonts &) {
+void drawAerialFieldPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 4, 6, 107);
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
@@ -227,8 +244,10 @@ void drawAerialFieldPhoto(Canvas &canvas, const Fonts &) {
             pixelAt(canvas, x, y) = scale(mix(rgb8(178, 146, 104), rgb8(208, 180, 136), n), 0.9f + 0.2f * m);
         }
     const Rgb road = rgb8(226, 206, 170), tar = rgb8(30, 24, 20);
-    for (float x = 40; x < 640; x += 150) drawLine(canvas, {x, 0}, {x + 40, 480}, 5.0f, road, 0.9f);
-    for (float y = 60; y < 480; y += 130) drawLine(canvas, {0, y}, {640, y - 30}, 5.0f, road, 0.9f);
+    for (float x = 40; x < 640; x += 150)
+        drawLine(canvas, {x, 0}, {x + 40, 480}, 5.0f, road, 0.9f);
+    for (float y = 60; y < 480; y += 130)
+        drawLine(canvas, {0, y}, {640, y - 30}, 5.0f, road, 0.9f);
     Rng rng = makeRng(407);
     for (int i = 0; i < 16; ++i) {
         Vec2 pad{nextRange(rng, 30, 610), nextRange(rng, 30, 450)};
@@ -248,7 +267,8 @@ void drawAerialFieldPhoto(Canvas &canvas, const Fonts &) {
     finishPhoto(canvas, 207);
 }
 
-void drawBarrelsPhoto(Canvas &canvas, const Fonts &) {
+void drawBarrelsPhoto(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 8, 5, 108);
     // A corrugated shed wall lit by one lamp from the upper left.
     for (int y = 0; y < canvas.height; ++y)
@@ -257,8 +277,7 @@ void drawBarrelsPhoto(Canvas &canvas, const Fonts &) {
             pixelAt(canvas, x, y) = scale(mix(rgb8(70, 66, 60), rgb8(30, 28, 26), y / 480.0f), rib);
         }
     addGlow(canvas, {150, 40}, 260, rgb8(255, 200, 130), 0.35f);
-    const Rgb paints[] = {rgb8(150, 40, 30), rgb8(30, 50, 90), rgb8(22, 22, 24), rgb8(190, 150, 40),
-                          rgb8(60, 90, 60)};
+    const Rgb paints[] = {rgb8(150, 40, 30), rgb8(30, 50, 90), rgb8(22, 22, 24), rgb8(190, 150, 40), rgb8(60, 90, 60)};
     Rng rng = makeRng(508);
     for (int i = 0; i < 7; ++i)
         drawBarrel(canvas, noise, 50.0f + i * 90.0f, 300, 84, paints[nextU32(rng) % 5]);

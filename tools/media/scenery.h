@@ -12,8 +12,8 @@ Rgb fireRamp(float heat);
 void drawSky(Canvas &canvas, float horizon, Rgb zenith, Rgb low);
 void drawSun(Canvas &canvas, Vec2 centre, float radius, Rgb colour);
 // Soft clouds from a noise field: density above `cover` shows, lit from below with `light`.
-void drawClouds(Canvas &canvas, const NoiseField &noise, float top, float bottom, float cover, Rgb shade,
-                Rgb light, float drift);
+void drawClouds(Canvas &canvas, const NoiseField &noise, float top, float bottom, float cover, Rgb shade, Rgb light,
+                float drift);
 void addGrain(Canvas &canvas, uint64_t seed, float amount);
 void darkenEdges(Canvas &canvas, float strength);
 
@@ -36,7 +36,7 @@ Rgb flagColour(float u, float v);
 void drawFlame(Canvas &canvas, const NoiseField &noise, Vec2 base, float width, float height, float time,
                float intensity);
 // Smoke column rising from `base` and bending with the wind; opacity 0 ... 1.
-void drawSmoke(Canvas &canvas, const NoiseField &noise, Vec2 base, float width, float height, float time,
-               float wind, Rgb colour, float opacity);
+void drawSmoke(Canvas &canvas, const NoiseField &noise, Vec2 base, float width, float height, float time, float wind,
+               Rgb colour, float opacity);
 // Fireball of radius r at age 0 (flash) ... 1 (dark smoke); `seed` picks its own turbulence.
 void drawExplosion(Canvas &canvas, const NoiseField &noise, Vec2 centre, float radius, float age, float seed);

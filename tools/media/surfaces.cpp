@@ -7,7 +7,8 @@
 #include "noise.h"
 #include "scenery.h"
 
-void drawDuskSky(Canvas &canvas, const Fonts &) {
+void drawDuskSky(Canvas &canvas, const Fonts &)
+{
     // Every horizontal term repeats after the picture's width, so the dome wraps without a seam.
     fillVerticalGradient(canvas, rgb8(14, 20, 58), rgb8(92, 52, 96));
     float h = float(canvas.height);
@@ -23,7 +24,8 @@ void drawDuskSky(Canvas &canvas, const Fonts &) {
     drawClouds(canvas, noise, h * 0.05f, h * 0.45f, 0.58f, rgb8(160, 110, 150), rgb8(34, 28, 66), 97.0f);
 }
 
-void drawLensFlare(Canvas &canvas, const Fonts &) {
+void drawLensFlare(Canvas &canvas, const Fonts &)
+{
     const float cx = canvas.width * 0.5f, cy = canvas.height * 0.5f, edge = canvas.width * 0.5f;
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
@@ -42,7 +44,8 @@ void drawLensFlare(Canvas &canvas, const Fonts &) {
         }
 }
 
-void drawVignette(Canvas &canvas, const Fonts &) {
+void drawVignette(Canvas &canvas, const Fonts &)
+{
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
             float dx = 2.0f * (x + 0.5f) / canvas.width - 1.0f, dy = 2.0f * (y + 0.5f) / canvas.height - 1.0f;
@@ -51,7 +54,8 @@ void drawVignette(Canvas &canvas, const Fonts &) {
         }
 }
 
-void drawBlueTile(Canvas &canvas, const Fonts &) {
+void drawBlueTile(Canvas &canvas, const Fonts &)
+{
     NoiseField noise = makeNoiseField(256, 8, 4, 23);
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
@@ -84,13 +88,15 @@ struct SpriteTexel {
 };
 
 // Alpha fades to exactly 0 two texels inside every cell border.
-float cellWindow(float lx, float ly, float cell) {
+float cellWindow(float lx, float ly, float cell)
+{
     float inset = std::min(std::min(lx, cell - lx), std::min(ly, cell - ly));
     return smoothstep(2.0f, 9.0f, inset);
 }
 
 // A smoke puff: a few soft blobs that spread and thin out over the particle's life.
-SpriteTexel smokeTexel(float u, float v, float life, int row, float n) {
+SpriteTexel smokeTexel(float u, float v, float life, int row, float n)
+{
     Rng rng = makeRng(100 + row);
     float density = 0.0f, grow = 0.75f + 0.35f * life;
     for (int i = 0; i < 5; ++i) {
@@ -106,7 +112,8 @@ SpriteTexel smokeTexel(float u, float v, float life, int row, float n) {
 }
 
 // A flame lick rising from the lower part of the cell; rows lean and stretch differently.
-SpriteTexel flameTexel(float u, float v, float life, int row, float n) {
+SpriteTexel flameTexel(float u, float v, float life, int row, float n)
+{
     float lean = 0.25f * (row % 2 == 0 ? 1.0f : -1.0f) * (row >= 6 ? 0.5f : 1.0f);
     float tall = 1.5f - 0.1f * (row - 3) - 0.4f * life;
     float rise = clamp01((0.8f - v) / tall);  // 0 at the base ... 1 at the tip
@@ -115,11 +122,13 @@ SpriteTexel flameTexel(float u, float v, float life, int row, float n) {
     float heat = half > 0.0f ? clamp01(1.0f - std::fabs(uu) / half) : 0.0f;
     heat *= (0.5f + 0.8f * n) * (1.0f - 0.6f * life);
     Rgb colour = fireRamp(0.3f + 0.8f * heat * (1.0f - 0.5f * life));
-    if (row == 3) colour = mix(colour, {0.35f, 0.3f, 0.28f}, 0.3f + 0.5f * life);
+    if (row == 3)
+        colour = mix(colour, {0.35f, 0.3f, 0.28f}, 0.3f + 0.5f * life);
     return {colour, clamp01(heat * 2.5f) * std::pow(1.0f - life, 0.8f)};
 }
 
-SpriteTexel spriteTexel(const NoiseField &noise, int x, int y, int cell) {
+SpriteTexel spriteTexel(const NoiseField &noise, int x, int y, int cell)
+{
     int col = x / cell, row = y / cell;
     float lx = (x % cell) + 0.5f, ly = (y % cell) + 0.5f;
     float u = 2.0f * lx / cell - 1.0f, v = 2.0f * ly / cell - 1.0f;
@@ -130,20 +139,23 @@ SpriteTexel spriteTexel(const NoiseField &noise, int x, int y, int cell) {
     return t;
 }
 
-template <typename Store>
-void paintSpriteSheet(Canvas &canvas, Store store) {
+template <typename Store> void paintSpriteSheet(Canvas &canvas, Store store)
+{
     NoiseField noise = makeNoiseField(256, 8, 5, 31);
     int cell = canvas.width / kCells;
     for (int y = 0; y < canvas.height; ++y)
-        for (int x = 0; x < canvas.width; ++x) pixelAt(canvas, x, y) = store(spriteTexel(noise, x, y, cell));
+        for (int x = 0; x < canvas.width; ++x)
+            pixelAt(canvas, x, y) = store(spriteTexel(noise, x, y, cell));
 }
 
 }  // namespace
 
-void drawSpriteColour(Canvas &canvas, const Fonts &) {
+void drawSpriteColour(Canvas &canvas, const Fonts &)
+{
     paintSpriteSheet(canvas, [](const SpriteTexel &t) { return t.colour; });
 }
 
-void drawSpriteAlpha(Canvas &canvas, const Fonts &) {
+void drawSpriteAlpha(Canvas &canvas, const Fonts &)
+{
     paintSpriteSheet(canvas, [](const SpriteTexel &t) { return Rgb{t.alpha, t.alpha, t.alpha}; });
 }
