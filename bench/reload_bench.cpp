@@ -40,8 +40,8 @@ static void openShow()
     std::stringstream text;
     text << std::ifstream("glsl/sharpen.fs").rdbuf();
     sharpenSource = text.str();
-    vortAspect = 16.0f / 9.0f;
-    vortLetterbox = 1.0f;
+    vortDisplay.aspect = 16.0f / 9.0f;
+    vortDisplay.letterbox = 1.0f;
     openTestContext(800, 600);
     loadShowAssets();
     vortShowStarted = 1;

@@ -26,7 +26,7 @@ static Texture *frameTarget()
 {
     Texture *target = vortBenchFrameTarget();
     showTimeStep = FRAME_STEP;
-    flashLevel = 0.0f;
+    showSetFlashLevel(0.0f);
     return target;
 }
 

@@ -12,8 +12,8 @@ Texture *vortBenchFrameTarget()
     static Texture *target = nullptr;
     if (!target) {
         openTestContext(1024, 768);
-        vortAspect = 4.0f / 3.0f;
-        vortLetterbox = 0.75f;
+        vortDisplay.aspect = 4.0f / 3.0f;
+        vortDisplay.letterbox = 0.75f;
         loadShowAssets();
         vortShowStarted = 1;
         vortResetState(vortBlack);

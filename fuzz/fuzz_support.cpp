@@ -24,8 +24,8 @@ void fuzzOpenContext()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     vortSetVirtualDisplay(256, 256);
     vortSetDefaults();
-    vortFullscreen = 0;
-    vortAntiAlias = 0;
+    vortDisplay.fullscreen = 0;
+    vortDisplay.antiAlias = 0;
     vortOpenDisplay();
 }
 

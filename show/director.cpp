@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <cmath>
 
-float showPrevTime = 0.0f;
-float flashLevel = 0.0f;
+static float prevTime = 0.0f;
+static float frameFlash = 0.0f;
+const float &showPrevTime = prevTime;
+const float &flashLevel = frameFlash;
 static int firstFrameDone = 0;
 
 static Texture *pictureTexture(const ShowDraw &draw)
@@ -67,6 +69,11 @@ static void drawRecord(const ShowDraw &draw)
                        draw.flags);
         break;
     }
+}
+
+void showSetFlashLevel(float level)
+{
+    frameFlash = level;
 }
 
 bool showDrawIsInvisible(const ShowDraw &draw)
@@ -192,8 +199,8 @@ void drawShowFrame()
 void drawShowFrameAt(float t)
 {
     VortStageScope stage(VORT_STAGE_DIRECTOR);
-    showTimeStep = t - showPrevTime;
-    showPrevTime = t;
+    showTimeStep = t - prevTime;
+    prevTime = t;
     vortSpectrumUpdate();
     if (!firstFrameDone) {
         vortResetState(vortBlack);
@@ -203,7 +210,7 @@ void drawShowFrameAt(float t)
     vortSetRenderTarget(target);
 
     ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0);
-    flashLevel = frame.flash;
+    frameFlash = frame.flash;
     vortEnterStage(VORT_STAGE_CLIPS);
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
 

@@ -4,12 +4,13 @@
 
 #include "particles/fire.h"
 
-// The music position of the previous frame, in patterns; 0 at start.
-extern float showPrevTime;
-// showTimeStep, the patterns of music time since the previous frame, is the fire's own
-// (particles/fire.h); the director stores it at the start of every frame.
-// The flash level of the current frame; both scenes read it.
-extern float flashLevel;
+// The show's named state, which the director alone writes at the start of every frame; read-only
+// names for everyone else. The music position of the previous frame, in patterns (0 at start),
+// and the flash level of the current frame, which both scenes read. showTimeStep, the patterns of
+// music time since the previous frame, is the fire's own (particles/fire.h); the director stores
+// it too.
+extern const float &showPrevTime;
+extern const float &flashLevel;
 
 struct Texture;
 struct ShowDraw;
@@ -32,6 +33,8 @@ void drawVignette();
 void drawScreenPasses(Texture *target, float t, float stretch);
 
 // ---- Internal ----------------------------------------------------------------------------------
+// Sets the flash level the scenes read, for a scene drawn outside a frame (tests, benchmarks).
+void showSetFlashLevel(float flash);
 // A record that can change no pixel, which the director does not draw: alpha 0, so the source is
 // black, added or multiplied in as one minus itself.
 bool showDrawIsInvisible(const ShowDraw &draw);

@@ -5,6 +5,7 @@
 #include "app/frame_stages.h"
 #include "app/watch.h"
 #include "app/window.h"
+#include "audio/music.h"
 #include "host/hud.h"
 #include "render/render_state.h"
 #include "show/assets.h"
@@ -22,7 +23,8 @@ void vortDrawAuthorFrame()
     vortEnterStage(VORT_STAGE_EVENTS);
     vortWatchPoll(reloadShowFile);
     vortEnterStage(VORT_STAGE_OTHER);
-    drawShowFrame();
+    float t = vortMusicTime();
+    drawShowFrameAt(t);
     VortStageScope overlay(VORT_STAGE_OVERLAY);
-    vortDrawHud(showPrevTime);
+    vortDrawHud(t);
 }

@@ -4,15 +4,15 @@
 
 VortDisplay vortDisplay;
 
-int &vortFullscreen = vortDisplay.fullscreen;
-int &vortAntiAlias = vortDisplay.antiAlias;
-int &vortDisplayMode = vortDisplay.mode;
-int &vortScreenWidth = vortDisplay.width;
-int &vortScreenHeight = vortDisplay.height;
-float &vortAspect = vortDisplay.aspect;
-float &vortLetterbox = vortDisplay.letterbox;
-int &vortScreenTexWidth = vortDisplay.texWidth;
-int &vortScreenTexHeight = vortDisplay.texHeight;
+const int &vortFullscreen = vortDisplay.fullscreen;
+const int &vortAntiAlias = vortDisplay.antiAlias;
+const int &vortDisplayMode = vortDisplay.mode;
+const int &vortScreenWidth = vortDisplay.width;
+const int &vortScreenHeight = vortDisplay.height;
+const float &vortAspect = vortDisplay.aspect;
+const float &vortLetterbox = vortDisplay.letterbox;
+const int &vortScreenTexWidth = vortDisplay.texWidth;
+const int &vortScreenTexHeight = vortDisplay.texHeight;
 
 int vortNextPow2(int n)
 {

@@ -30,16 +30,17 @@ struct VortDisplay {
 
 extern VortDisplay vortDisplay;
 
-// The record's fields under the names the show and the engine have always read them by.
-extern int &vortFullscreen;
-extern int &vortAntiAlias;
-extern int &vortDisplayMode;
-extern int &vortScreenWidth;
-extern int &vortScreenHeight;
-extern float &vortAspect;
-extern float &vortLetterbox;
-extern int &vortScreenTexWidth;
-extern int &vortScreenTexHeight;
+// The record's fields under the names the show and the engine read them by, read-only: the writers
+// named above write the record itself.
+extern const int &vortFullscreen;
+extern const int &vortAntiAlias;
+extern const int &vortDisplayMode;
+extern const int &vortScreenWidth;
+extern const int &vortScreenHeight;
+extern const float &vortAspect;
+extern const float &vortLetterbox;
+extern const int &vortScreenTexWidth;
+extern const int &vortScreenTexHeight;
 
 // The smallest power of two 2..65536 that is at least n; 0 for n <= 1 and n > 65536.
 int vortNextPow2(int n);

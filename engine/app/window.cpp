@@ -138,8 +138,8 @@ SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int
     VortDisplayMode mode;
     if (!vortReadDisplayMode(vortDisplayMode, &mode))
         return nullptr;
-    vortScreenWidth = mode.width;
-    vortScreenHeight = mode.height;
+    vortDisplay.width = mode.width;
+    vortDisplay.height = mode.height;
     windowHandler = windowProc;
 
     // The ordinary format: the mode's colour bits, no alpha, the requested depth, double buffered.

@@ -175,13 +175,13 @@ static bool selectedData(VortSetupDialog *dialog, int id, long *data, const char
 
 static void run(VortSetupDialog *dialog)
 {
-    vortFullscreen = isChecked(dialog, VORT_ID_FULLSCREEN);
+    vortDisplay.fullscreen = isChecked(dialog, VORT_ID_FULLSCREEN);
     vortLoop = isChecked(dialog, VORT_ID_LOOP);
-    vortAntiAlias = isChecked(dialog, VORT_ID_ANTIALIAS);
+    vortDisplay.antiAlias = isChecked(dialog, VORT_ID_ANTIALIAS);
 
     long mode;
     if (selectedData(dialog, VORT_ID_MODES, &mode, "Error 9456", "Error 7678", "Error 3256"))
-        vortDisplayMode = (int)mode;
+        vortDisplay.mode = (int)mode;
 
     long aspect;
     float chosen = vortAspect;

@@ -27,9 +27,9 @@ int vortReferenceDrawing = 0;
 
 void vortSetDefaults()
 {
-    vortFullscreen = 1;
-    vortScreenWidth = 1024;
-    vortScreenHeight = 768;
+    vortDisplay.fullscreen = 1;
+    vortDisplay.width = 1024;
+    vortDisplay.height = 768;
 }
 
 void vortInit()
@@ -62,8 +62,8 @@ void vortOpenDisplay()
 void vortOpenDisplayAs(const VortDisplayRequest &request)
 {
     vortSetDefaults();
-    vortFullscreen = 0;
-    vortAntiAlias = request.antiAlias;
+    vortDisplay.fullscreen = 0;
+    vortDisplay.antiAlias = request.antiAlias;
     vortSetAspect(vortAspectValue(request.aspect));
     vortReferenceDrawing = request.reference;
     if (request.headless)

@@ -111,11 +111,11 @@ void vortFetchEntryPoints()
 void vortCheckMultisample(const char *extensions, int platformMultisample)
 {
     if (vortAntiAlias == 1 && !vortExtensionListHas(extensions, "GL_ARB_multisample")) {
-        vortAntiAlias = 0;
+        vortDisplay.antiAlias = 0;
         vortWarn("Your display adapter does not support GL_ARB_multisample, FSAA is disabled");
     }
     if (!platformMultisample) {
-        vortAntiAlias = 0;
+        vortDisplay.antiAlias = 0;
         vortWarn("Error fetching address for wglChoosePixelFormatARB");
     }
 }

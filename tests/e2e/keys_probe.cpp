@@ -28,7 +28,7 @@ int main(int, char **)
 {
     vortFindRunTree(nullptr, nullptr);
     vortSetDefaults();
-    vortFullscreen = 0;
+    vortDisplay.fullscreen = 0;
     vortOpenDisplay();
     vortShowStarted += 1;
     vortMusicPlay(vortFindFile(VORT_MUSIC_FILE).c_str(), VORT_MUSIC_BPM, 0);

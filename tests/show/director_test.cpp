@@ -25,8 +25,8 @@
 static void startShow()
 {
     openTestContext(256, 256);
-    vortAspect = 16.0f / 9.0f;
-    vortLetterbox = 0.5f;  // the picture is rows 64..191 of the 256 x 256 window
+    vortDisplay.aspect = 16.0f / 9.0f;
+    vortDisplay.letterbox = 0.5f;  // the picture is rows 64..191 of the 256 x 256 window
     vortShowStarted = 0;
     loadShowAssets();
     vortShowStarted = 1;

@@ -78,7 +78,7 @@ protected:
     {
         static float silence[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         vortUseSpectrum(silence);
-        flashLevel = flash;
+        showSetFlashLevel(flash);
         showTimeStep = FRAME;
         for (int k = runIn; k >= 0; k--) {
             float at = ta - k * FRAME;

@@ -18,8 +18,8 @@ void openTestContext(int width, int height, int antiAlias)
         return;
     vortSetVirtualDisplay(width, height);
     vortSetDefaults();
-    vortFullscreen = 0;
-    vortAntiAlias = antiAlias;
+    vortDisplay.fullscreen = 0;
+    vortDisplay.antiAlias = antiAlias;
     vortOpenDisplay();
 }
 

@@ -21,16 +21,16 @@ TEST(Display, ScreenTextureSizesFollowTheModeAndLetterbox)
     int saved[4] = {vortScreenWidth, vortScreenHeight, vortScreenTexWidth, vortScreenTexHeight};
     float savedLetterbox = vortLetterbox;
     for (const auto &c : cases) {
-        vortScreenWidth = c.w;
-        vortScreenHeight = c.h;
-        vortLetterbox = c.letterbox;
+        vortDisplay.width = c.w;
+        vortDisplay.height = c.h;
+        vortDisplay.letterbox = c.letterbox;
         vortSizeScreenTextures();
         EXPECT_EQ(vortScreenTexWidth, c.texW) << c.w << "x" << c.h << " at " << c.letterbox;
         EXPECT_EQ(vortScreenTexHeight, c.texH) << c.w << "x" << c.h << " at " << c.letterbox;
     }
-    vortScreenWidth = saved[0];
-    vortScreenHeight = saved[1];
-    vortScreenTexWidth = saved[2];
-    vortScreenTexHeight = saved[3];
-    vortLetterbox = savedLetterbox;
+    vortDisplay.width = saved[0];
+    vortDisplay.height = saved[1];
+    vortDisplay.texWidth = saved[2];
+    vortDisplay.texHeight = saved[3];
+    vortDisplay.letterbox = savedLetterbox;
 }

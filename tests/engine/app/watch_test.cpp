@@ -232,8 +232,8 @@ static Pixel sharpenPassColour(Texture *target)
 // moves them has them looked up again.
 TEST_F(WatchTest, ReloadedSharpenProgramHasItsUniformsLookedUpAgain)
 {
-    vortAspect = 16.0f / 9.0f;
-    vortLetterbox = 0.5f;
+    vortDisplay.aspect = 16.0f / 9.0f;
+    vortDisplay.letterbox = 0.5f;
     Texture *target = vortBlankTexture(64, 32, 1.0f, 1.0f, 1.0f, VORT_NOMIPMAP);
     const int blue = (int)std::lround(showSharpenThreshold(0.25f) / 4.0f * 255.0f);
     ASSERT_NEAR(showSharpenContrast(0.25f), 1.0f, 1e-6f);

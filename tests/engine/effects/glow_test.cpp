@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         openTestContext(SIDE, SIDE);
-        vortScreenWidth = vortScreenHeight = SIDE;
-        vortScreenTexWidth = vortScreenTexHeight = SIDE;
-        vortLetterbox = 1.0f;
+        vortDisplay.width = vortDisplay.height = SIDE;
+        vortDisplay.texWidth = vortDisplay.texHeight = SIDE;
+        vortDisplay.letterbox = 1.0f;
         vortShowStarted = 1;
         vortResetState(nullptr);
     }

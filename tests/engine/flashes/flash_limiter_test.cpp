@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         openTestContext(WIDTH, HEIGHT);
-        vortScreenWidth = WIDTH;
-        vortScreenHeight = HEIGHT;
-        vortLetterbox = 1.0f;
+        vortDisplay.width = WIDTH;
+        vortDisplay.height = HEIGHT;
+        vortDisplay.letterbox = 1.0f;
         vortSetRenderTarget(nullptr);
         glDisable(GL_SCISSOR_TEST);
     }

@@ -73,12 +73,12 @@ protected:
     {
         offered = {mode(800, 600, 32), mode(800, 600, 16), mode(1024, 768, 32), mode(1600, 1200, 32),
                    mode(1280, 1024, 32)};
-        vortFullscreen = 1;
+        vortDisplay.fullscreen = 1;
         vortLoop = 0;
-        vortAntiAlias = 0;
-        vortDisplayMode = -1;
-        vortAspect = 1.2f;
-        vortLetterbox = 0.75f;
+        vortDisplay.antiAlias = 0;
+        vortDisplay.mode = -1;
+        vortDisplay.aspect = 1.2f;
+        vortDisplay.letterbox = 0.75f;
     }
     // A dialog initialised from a template without the control `missing` (0: the full template).
     void openDialog(int missing = 0)

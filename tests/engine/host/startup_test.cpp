@@ -26,7 +26,7 @@ TEST(NextPow2, Table)
 
 TEST(Startup, RenderTextureSizesFollowTheLetterbox)
 {
-    vortLetterbox = 0.75f;
+    vortDisplay.letterbox = 0.75f;
     openTestContext(1024, 768);
     EXPECT_EQ(vortScreenWidth, 1024);
     EXPECT_EQ(vortScreenHeight, 768);
@@ -195,7 +195,7 @@ TEST(Startup, DisplayOpenedFromARequestTakesItsChoices)
     VortDisplay saved = vortDisplay;
     for (const Case &c : cases) {
         vortCloseWindow();
-        vortFullscreen = 1;
+        vortDisplay.fullscreen = 1;
         VortDisplayRequest request;
         request.width = 96;
         request.height = 48;

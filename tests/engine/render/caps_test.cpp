@@ -129,14 +129,14 @@ TEST(CapsCheck, MultisamplingSwitch)
     int saved = vortAntiAlias;
     for (const auto &c : cases) {
         MessageCatcher catcher;
-        vortAntiAlias = c.antiAlias;
+        vortDisplay.antiAlias = c.antiAlias;
         vortCheckMultisample(c.extensions, c.platform);
         EXPECT_EQ(vortAntiAlias, c.expectedAntiAlias) << c.antiAlias << " " << c.extensions << " " << c.platform;
         EXPECT_EQ(catcher.texts(), c.expectedTexts) << c.antiAlias << " " << c.extensions << " " << c.platform;
         for (const CaughtMessage &message : catcher.messages())
             EXPECT_EQ(message.kind, VORT_MESSAGE_WARNING);
     }
-    vortAntiAlias = saved;
+    vortDisplay.antiAlias = saved;
 }
 
 // A loader that knows nothing of the names in `missing`.
@@ -272,9 +272,9 @@ TEST_F(RenderGL, DisplayModesBeyondTheAdapterAreRefused)
     Override override;
     for (const auto &c : cases) {
         MessageCatcher catcher;
-        vortScreenWidth = c.w;
-        vortScreenHeight = c.h;
-        vortLetterbox = c.letterbox;
+        vortDisplay.width = c.w;
+        vortDisplay.height = c.h;
+        vortDisplay.letterbox = c.letterbox;
         vortSizeScreenTextures();
         vortCheckScreenSize();
         ASSERT_EQ(catcher.messages().size(), c.refused ? 1u : 0u) << c.w << "x" << c.h;
@@ -284,7 +284,7 @@ TEST_F(RenderGL, DisplayModesBeyondTheAdapterAreRefused)
     }
     {
         MessageCatcher catcher;
-        vortScreenWidth = vortScreenHeight = 20000;
+        vortDisplay.width = vortDisplay.height = 20000;
         vortSizeScreenTextures();
         vortCheckScreenSize();
         char expected[200];
@@ -294,9 +294,9 @@ TEST_F(RenderGL, DisplayModesBeyondTheAdapterAreRefused)
                  maxViewport[0], maxViewport[1], maxTexture, maxTexture);
         EXPECT_EQ(catcher.texts(), Texts{expected});
     }
-    vortScreenWidth = saved[0];
-    vortScreenHeight = saved[1];
-    vortScreenTexWidth = saved[2];
-    vortScreenTexHeight = saved[3];
-    vortLetterbox = savedLetterbox;
+    vortDisplay.width = saved[0];
+    vortDisplay.height = saved[1];
+    vortDisplay.texWidth = saved[2];
+    vortDisplay.texHeight = saved[3];
+    vortDisplay.letterbox = savedLetterbox;
 }

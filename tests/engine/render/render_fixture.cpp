@@ -12,8 +12,8 @@
 void RenderGL::SetUp()
 {
     openTestContext(SCREEN_W, SCREEN_H);
-    vortLetterbox = 0.75f;
-    vortAspect = 4.0f / 3.0f;
+    vortDisplay.letterbox = 0.75f;
+    vortDisplay.aspect = 4.0f / 3.0f;
     vortShowStarted = 0;
     vortResetState(nullptr);
 }

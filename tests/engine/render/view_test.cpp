@@ -43,7 +43,7 @@ TEST_F(RenderGL, ViewportsFollowTheLetterboxAndTheRenderTarget)
         {0.75f, &padded, {0, 0, 384, 76}},
     };
     for (const auto &c : cases) {
-        vortLetterbox = c.letterbox;
+        vortDisplay.letterbox = c.letterbox;
         vortSetRenderTarget(c.target);
         glViewport(1, 2, 3, 4);
         vortSetViewport();

@@ -133,8 +133,8 @@ TEST_F(Shadows, MapDrawnDirectlyFollowsThePicture)
     vortSetDrawingPath(1);
     DepthTexture *depth = vortDepthTexture(512, 512);
     for (const auto &c : cases) {
-        vortScreenWidth = c.width;
-        vortScreenHeight = c.height;
+        vortDisplay.width = c.width;
+        vortDisplay.height = c.height;
         vortSetPictureScale(c.scale);
         vortShadowPass(scene, overhead(), 1.0f, 0.0f, 0.0f, 0, 0, depth);
         GLint viewport[4] = {0, 0, 0, 0};
@@ -146,8 +146,8 @@ TEST_F(Shadows, MapDrawnDirectlyFollowsThePicture)
     }
     vortSetPictureScale(1.0f);
     vortSetDrawingPath(0);
-    vortScreenWidth = width;
-    vortScreenHeight = height;
+    vortDisplay.width = width;
+    vortDisplay.height = height;
 }
 
 TEST_F(Shadows, FragmentAtTheStoredDepthIsLit)

@@ -370,9 +370,9 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
     float savedLetterbox = vortLetterbox;
     for (const ScreenCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH << " " << c.letterbox);
-        vortScreenWidth = c.screenW;
-        vortScreenHeight = c.screenH;
-        vortLetterbox = c.letterbox;
+        vortDisplay.width = c.screenW;
+        vortDisplay.height = c.screenH;
+        vortDisplay.letterbox = c.letterbox;
         vortSizeScreenTextures();
         Texture *screen = vortScreenTexture();
         EXPECT_EQ(screen->width, c.texW);
@@ -399,9 +399,9 @@ TEST(ScreenTextures, SizesFollowTheDisplay)
             EXPECT_EQ(chain->levels[chain->count - 1].height, c.lastH);
         }
     }
-    vortScreenWidth = saved[0];
-    vortScreenHeight = saved[1];
-    vortScreenTexWidth = saved[2];
-    vortScreenTexHeight = saved[3];
-    vortLetterbox = savedLetterbox;
+    vortDisplay.width = saved[0];
+    vortDisplay.height = saved[1];
+    vortDisplay.texWidth = saved[2];
+    vortDisplay.texHeight = saved[3];
+    vortDisplay.letterbox = savedLetterbox;
 }
