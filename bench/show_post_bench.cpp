@@ -9,6 +9,7 @@
 #include "show/assets.h"
 #include "show/director.h"
 #include "show/glow_look.h"
+#include "show/timeline.h"
 #include "tests/support/gl_context.h"
 #include "texture/render_to_texture.h"
 
@@ -36,11 +37,20 @@ static void BM_Grab(benchmark::State &state)
 }
 BENCHMARK(BM_Grab)->Unit(benchmark::kMillisecond);
 
+// The screen passes' values at pattern 5 in silence, stretched by 0.1.
+static ShowScreenPasses stretchedPasses()
+{
+    const float silence[4] = {};
+    ShowScreenPasses passes = showScreenPasses(5.0f, silence);
+    passes.stretch = 0.1f;
+    return passes;
+}
+
 static void BM_Sharpen(benchmark::State &state)
 {
     Texture *target = preparedFrame();
     for (auto _ : state) {
-        drawSharpenPass(target, 5.0f, 0.1f);
+        drawSharpenPass(target, stretchedPasses());
         glFinish();
     }
 }
@@ -50,7 +60,7 @@ static void BM_ColourSplit(benchmark::State &state)
 {
     Texture *target = preparedFrame();
     for (auto _ : state) {
-        drawColourSplit(target, 0.1f);
+        drawColourSplit(target, stretchedPasses());
         glFinish();
     }
 }

@@ -76,11 +76,6 @@ void showSetFlashLevel(float level)
     frameFlash = level;
 }
 
-bool showDrawIsInvisible(const ShowDraw &draw)
-{
-    return draw.alpha == 0.0f && (draw.flags == VORT_ADD || draw.flags == VORT_MULINV);
-}
-
 // Many records fade to nothing and stay listed (the video layers between pumps, a slide between
 // its showings); each would still cost a pass over its area, most of them the whole window.
 static void drawRecords(const ShowDrawList &list)
@@ -114,29 +109,29 @@ static void drawFilmGrain(float g)
     vortPopState();
 }
 
-void drawSharpenPass(Texture *target, float t, float stretch)
+void drawSharpenPass(Texture *target, const ShowScreenPasses &passes)
 {
     const SharpenUniforms &uniforms = sharpenUniforms;
     vortgl::glUseProgramObjectARB(progSharpen);
     vortgl::glUniform1iARB(uniforms.tex, 0);
     vortgl::glUniform1fARB(uniforms.width, (float)target->width);
     vortgl::glUniform1fARB(uniforms.height, (float)target->height);
-    vortgl::glUniform1fARB(uniforms.threshold, showSharpenThreshold(t));
-    vortgl::glUniform1fARB(uniforms.contrast, showSharpenContrast(t));
+    vortgl::glUniform1fARB(uniforms.threshold, passes.threshold);
+    vortgl::glUniform1fARB(uniforms.contrast, passes.contrast);
     vortBindUnit(target->name, 0, GL_TEXTURE_2D);
-    vortDrawSlideScaled(target, 1.0f - 0.5f * vortSpectrum[2], 1.0f + stretch, 1.0f, 1.0f, 0);
+    vortDrawSlideScaled(target, passes.width, 1.0f + passes.stretch, 1.0f, 1.0f, 0);
     vortgl::glUseProgramObjectARB(0);
 }
 
-void drawColourSplit(Texture *target, float stretch)
+void drawColourSplit(Texture *target, const ShowScreenPasses &passes)
 {
-    float s2 = vortSpectrum[2];
+    float stretch = 1.0f + passes.stretch;
     glColor3f(0.0f, 0.0f, 0.25f);
-    vortDrawSpritePlain(target, 1.0f + stretch, 1.0f + 0.02f * s2, 1.0f, 0.0f, 0.0f, 0.0f, VORT_ADD);
-    glColor3f(0.0f, 0.25f + 0.25f * s2, 0.0f);
-    vortDrawSpritePlain(target, 1.0f + stretch, 1.0f, 1.0f, 0.02f * s2, 0.0f, 0.0f, VORT_ADD);
-    glColor3f(0.25f + 0.25f * s2, 0.0f, 0.0f);
-    vortDrawSpritePlain(target, 1.0f + stretch, 1.0f, 1.0f, -0.02f * s2, 0.0f, 0.0f, VORT_ADD);
+    vortDrawSpritePlain(target, stretch, 1.0f + passes.splitShift, 1.0f, 0.0f, 0.0f, 0.0f, VORT_ADD);
+    glColor3f(0.0f, passes.splitLevel, 0.0f);
+    vortDrawSpritePlain(target, stretch, 1.0f, 1.0f, passes.splitShift, 0.0f, 0.0f, VORT_ADD);
+    glColor3f(passes.splitLevel, 0.0f, 0.0f);
+    vortDrawSpritePlain(target, stretch, 1.0f, 1.0f, -passes.splitShift, 0.0f, 0.0f, VORT_ADD);
 }
 
 void drawVignette()
@@ -155,39 +150,14 @@ static Texture *frameTarget()
     return vortFastDrawing ? texScreen : &glowChain->levels[0];
 }
 
-// The share of the window picture the visible records of list cover, overlaps counted each time.
-static float coveredShare(const ShowDrawList &list)
-{
-    float share = 0.0f;
-    for (int k = 0; k < list.count; k++) {
-        const ShowDraw &draw = list.draws[k];
-        if (!showDrawIsInvisible(draw))
-            share += draw.quad == QUAD_FILL ? 1.0f : std::min(1.0f, fabsf(draw.scale[0] * draw.scale[1]));
-    }
-    return share;
-}
-
-// Where the layers over the glow are drawn: the window, or below SHOW_LAYERS_SCALE the texture
-// holding half the window picture, so that a picture drawn a quarter of the window's size does not
-// pay for its videos, slides and captions at the window's. There they cost a quarter of their
-// pixels and the picture's magnification into the texture a quarter of the window's, while the last
-// magnification to the window is paid either way: worth it once they cover a third of the window.
-// The slides and captions come out a little softer; from half scale up every picture is as the
-// window draws it.
-static Texture *layersTarget(const ShowDrawList &overGlow)
-{
-    bool small = vortFastDrawing && vortPictureScale < SHOW_LAYERS_SCALE;
-    return small && coveredShare(overGlow) > 1.0f / 3.0f ? texLayers : nullptr;
-}
-
-void drawScreenPasses(Texture *target, float t, float stretch)
+void drawScreenPasses(Texture *target, const ShowScreenPasses &passes)
 {
     // The passes draw over the copied picture in the glow chain's first level: the frame's own
     // target on the reference path, a texture drawn into directly on the fast path.
     vortGrabScreen(target);
     vortSetRenderTarget(&glowChain->levels[0]);
-    drawSharpenPass(target, t, stretch);
-    drawColourSplit(target, stretch);
+    drawSharpenPass(target, passes);
+    drawColourSplit(target, passes);
     drawVignette();
 }
 
@@ -209,7 +179,7 @@ void drawShowFrameAt(float t)
     Texture *target = frameTarget();
     vortSetRenderTarget(target);
 
-    ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0);
+    ShowFrame frame = showFrame(t, vortSpectrum, vortGentle != 0, vortFastDrawing ? vortPictureScale : 1.0f);
     frameFlash = frame.flash;
     vortEnterStage(VORT_STAGE_CLIPS);
     vortVideoUpdate(videoClips[frame.clip], texVideo, 20.0f, 0, 0, 0);
@@ -222,11 +192,11 @@ void drawShowFrameAt(float t)
     drawRecords(frame.overGrain);
 
     vortEnterStage(VORT_STAGE_PASSES);
-    drawScreenPasses(target, t, frame.stretch);
+    drawScreenPasses(target, frame.passes);
     // texScreen is free by now (the screen passes have read it, or the reference path never drew
     // into it): below scale 1 it holds the glow's sum.
     vortEnterStage(VORT_STAGE_GLOW);
-    Texture *layers = layersTarget(frame.overGlow);
+    Texture *layers = frame.layersHalfSize ? texLayers : nullptr;
     vortDrawGlow(glowChain, frame.glow, texScreen, layers);
     vortEnterStage(VORT_STAGE_LAYERS);
     drawRecords(frame.overGlow);

@@ -13,28 +13,25 @@ extern const float &showPrevTime;
 extern const float &flashLevel;
 
 struct Texture;
-struct ShowDraw;
+struct ShowScreenPasses;
 
 // One whole frame into the back buffer at the music's position; the caller presents it.
 void drawShowFrame();
 // The same at music position t, in patterns.
 void drawShowFrameAt(float t);
 
-// The post-processing of the frame copied into target, each over the current picture: the copy
-// drawn back through the sharpen program and stretched by stretch; blue, green and red copies
-// added over it, the green and red ones pulled apart; the vignette mask multiplied once upright
-// and once mirrored top to bottom.
-void drawSharpenPass(Texture *target, float t, float stretch);
-void drawColourSplit(Texture *target, float stretch);
+// The post-processing of the frame copied into target, each over the current picture, with the
+// frame's values: the copy drawn back through the sharpen program and stretched; blue, green and
+// red copies added over it, the green and red ones pulled apart; the vignette mask multiplied once
+// upright and once mirrored top to bottom.
+void drawSharpenPass(Texture *target, const ShowScreenPasses &passes);
+void drawColourSplit(Texture *target, const ShowScreenPasses &passes);
 void drawVignette();
 // The screen passes of a frame drawn into target: sharpen, colour split and vignette, into the
 // glow chain's first level. The reference path copies target and draws the passes over the copy;
 // the fast path draws them from target (texScreen) straight into that level.
-void drawScreenPasses(Texture *target, float t, float stretch);
+void drawScreenPasses(Texture *target, const ShowScreenPasses &passes);
 
 // ---- Internal ----------------------------------------------------------------------------------
 // Sets the flash level the scenes read, for a scene drawn outside a frame (tests, benchmarks).
 void showSetFlashLevel(float flash);
-// A record that can change no pixel, which the director does not draw: alpha 0, so the source is
-// black, added or multiplied in as one minus itself.
-bool showDrawIsInvisible(const ShowDraw &draw);

@@ -274,7 +274,47 @@ void showCaption(float t, ShowDrawList *list)
         addCaption(PICTURE_QUOTE, vortEase(2.0f * showFold(1.5f * (t - CUE_QUOTE)) - 0.125f), 0.99f, -0.375f, list);
 }
 
-ShowFrame showFrame(float t, const float *s, bool gentle)
+ShowScreenPasses showScreenPasses(float t, const float *s)
+{
+    ShowScreenPasses passes;
+    passes.threshold = showSharpenThreshold(t);
+    passes.contrast = showSharpenContrast(t);
+    passes.width = 1.0f - 0.5f * s[2];
+    passes.stretch = showStretch(s);
+    passes.splitLevel = 0.25f + 0.25f * s[2];
+    passes.splitShift = 0.02f * s[2];
+    return passes;
+}
+
+bool showDrawIsInvisible(const ShowDraw &draw)
+{
+    return draw.alpha == 0.0f && (draw.flags == VORT_ADD || draw.flags == VORT_MULINV);
+}
+
+// The share of the window picture the visible records of list cover, overlaps counted each time.
+static float coveredShare(const ShowDrawList &list)
+{
+    float share = 0.0f;
+    for (int k = 0; k < list.count; k++) {
+        const ShowDraw &draw = list.draws[k];
+        if (!showDrawIsInvisible(draw))
+            share += draw.quad == QUAD_FILL ? 1.0f : std::min(1.0f, fabsf(draw.scale[0] * draw.scale[1]));
+    }
+    return share;
+}
+
+// Below SHOW_LAYERS_SCALE the layers over the glow may go into the texture holding half the window
+// picture, so that a picture drawn a quarter of the window's size does not pay for its videos,
+// slides and captions at the window's. There they cost a quarter of their pixels and the picture's
+// magnification into the texture a quarter of the window's, while the last magnification to the
+// window is paid either way: worth it once they cover a third of the window. The slides and
+// captions come out a little softer; from half scale up every picture is as the window draws it.
+static bool layersHalfSize(const ShowDrawList &overGlow, float smallestPicture)
+{
+    return smallestPicture < SHOW_LAYERS_SCALE && coveredShare(overGlow) > 1.0f / 3.0f;
+}
+
+ShowFrame showFrame(float t, const float *s, bool gentle, float smallestPicture)
 {
     ShowFrame frame{};
     FlashCut fc = showFlashCut(t);
@@ -298,7 +338,7 @@ ShowFrame showFrame(float t, const float *s, bool gentle)
     if (slideShow)
         showSlideShow(ts, s, VORT_ADD, &frame.overGrain, gentle);
     showSlideWall(t, s, PLACE_IN_FRAME, &frame.overGrain);
-    frame.stretch = showStretch(s);
+    frame.passes = showScreenPasses(t, s);
     frame.glow = showGlowLook(t, boosted, fc.flash, s, gentle);
     showOpeningVideo(t, &frame.overGlow);
     showPumpVideo(t, boosted, &frame.overGlow);
@@ -306,5 +346,6 @@ ShowFrame showFrame(float t, const float *s, bool gentle)
         showSlideShow(ts, s, VORT_MULINV, &frame.overGlow, gentle);
     showSlideWall(t, s, PLACE_OVER_GLOW, &frame.overGlow);
     showCaption(t, &frame.overGlow);
+    frame.layersHalfSize = layersHalfSize(frame.overGlow, smallestPicture);
     return frame;
 }

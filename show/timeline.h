@@ -105,6 +105,21 @@ void showPumpVideo(float t, float boostedPump, ShowDrawList *list);
 void showCaption(float t, ShowDrawList *list);
 
 // Every decision of one frame, in the order the director draws it.
+// The screen passes of a frame: the sharpen filter's threshold and contrast, the width of its copy
+// and the stretch W of every copy, and the colour split's green and red level and how far apart
+// it pulls them.
+struct ShowScreenPasses {
+    float threshold, contrast;
+    float width;
+    float stretch;
+    float splitLevel, splitShift;
+};
+ShowScreenPasses showScreenPasses(float t, const float *s);
+
+// A record that can change no pixel, which the director does not draw: alpha 0, so the source is
+// black, added or multiplied in as one minus itself.
+bool showDrawIsInvisible(const ShowDraw &draw);
+
 struct ShowFrame {
     float flash, cutIn;       // F, published to the scenes, and D
     int clip;                 // the clip advanced into texVideo
@@ -113,8 +128,13 @@ struct ShowFrame {
     ShowDrawList underGrain;  // video layer, dark slide
     float grain;              // film grain brightness
     ShowDrawList overGrain;   // slide show added, slide wall
-    float stretch;            // of the screen passes
+    ShowScreenPasses passes;
     GlowLook glow;
     ShowDrawList overGlow;    // opening video, pump video, slide show darkening, slide wall, caption
+    // The layers over the glow are drawn at half the window's size (texLayers) and magnified last.
+    bool layersHalfSize;
 };
-ShowFrame showFrame(float t, const float *s, bool gentle = false);
+// The frame at music position t with spectrum s, gentle or not. smallestPicture is the picture
+// scale the glow is summed at when the layers over it could be drawn smaller (the fast path's),
+// 1 otherwise.
+ShowFrame showFrame(float t, const float *s, bool gentle = false, float smallestPicture = 1.0f);

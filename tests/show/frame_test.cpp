@@ -150,9 +150,9 @@ TEST(ShowFrames, SharedValuesOfAFrame)
     EXPECT_NEAR(early.glow.level, 0.815f, 1e-4f);
     EXPECT_NEAR(early.glow.tint[0], 0.75f * 1.0f * 0.2f, 1e-4f);  // clamp(0.815 + 0.25) = 1
     EXPECT_NEAR(early.grain, 0.1f + 0.125f * (1.0f - 0.017037f), 1e-4f);
-    EXPECT_EQ(early.stretch, 0.0f);
+    EXPECT_EQ(early.passes.stretch, 0.0f);
     const float pushed[4] = {0, 1, 1, 1};
-    EXPECT_NEAR(showFrame(5.0f, pushed).stretch, 0.25f, 1e-6f);
+    EXPECT_NEAR(showFrame(5.0f, pushed).passes.stretch, 0.25f, 1e-6f);
 }
 
 // The first video layer takes the pump as it is, the one over the glow the pump after the early
@@ -350,4 +350,21 @@ TEST(ShowFrames, GentleSoftensTheBurstsAndNothingElse)
         same += equal;
     }
     EXPECT_GT(same, 37 * 64 * 3 / 4);
+}
+
+// The layers over the glow go to half the window's size only below half scale, and only where they
+// cover more than a third of the window: the slide show and its video layers do, the tank in its
+// fire under a caption does not.
+TEST(ShowFrames, LayersOverTheGlowAtHalfSizeBelowHalfScaleWhereTheyCoverMuch)
+{
+    struct Case {
+        float t, smallestPicture;
+        bool halfSize;
+    } cases[] = {
+        {5.0f, 0.25f, true}, {5.0f, 0.49f, true}, {5.0f, 0.5f, false}, {5.0f, 1.0f, false},
+        {13.5f, 0.25f, false}, {13.5f, 1.0f, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(showFrame(c.t, SILENT, false, c.smallestPicture).layersHalfSize, c.halfSize)
+            << "t = " << c.t << ", picture scale " << c.smallestPicture;
 }

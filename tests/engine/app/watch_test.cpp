@@ -224,7 +224,8 @@ static Pixel sharpenPassColour(Texture *target)
 {
     vortResetState(vortBlack);
     vortSetRenderTarget(nullptr);
-    drawSharpenPass(target, 0.25f, 0.0f);
+    const float silence[4] = {};
+    drawSharpenPass(target, showScreenPasses(0.25f, silence));
     return readPixel(vortScreenWidth / 2, vortScreenHeight / 2);
 }
 
