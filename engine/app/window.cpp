@@ -14,18 +14,23 @@ struct WindowSet {
     SDL_GLContext context;
 };
 
-static WindowSet probe;
-static WindowSet final;
-static int probeClosing = 0;
-static VortWndProc windowHandler = nullptr;
-static VortKeyFunction keyHandler = nullptr;
-
-// A display of one fixed mode, read from no device: headless (its windows hidden) or the author's
-// windowed preview.
-static bool virtualDisplay = false;
-static bool hiddenWindows = false;
 constexpr int VORT_HEADLESS_PROBE_SIZE = 16;
-static VortDisplayMode virtualMode = {1024, 768, 32, 60, "virtual"};
+
+// The window layer's record: the probe and final windows with their contexts, the handlers events
+// go to, and the virtual display.
+struct WindowLayer {
+    WindowSet probe = {};
+    WindowSet final = {};
+    int probeClosing = 0;
+    VortWndProc windowHandler = nullptr;
+    VortKeyFunction keyHandler = nullptr;
+    // A display of one fixed mode, read from no device: headless (its windows hidden) or the
+    // author's windowed preview.
+    bool virtualDisplay = false;
+    bool hiddenWindows = false;
+    VortDisplayMode virtualMode = {1024, 768, 32, 60, "virtual"};
+};
+static WindowLayer layer;
 
 static bool initVideo()
 {
@@ -36,8 +41,8 @@ static bool initVideo()
 
 bool vortReadDisplayMode(int index, VortDisplayMode *mode)
 {
-    if (virtualDisplay) {
-        *mode = virtualMode;
+    if (layer.virtualDisplay) {
+        *mode = layer.virtualMode;
         return index <= 0;
     }
     if (!initVideo())
@@ -57,10 +62,10 @@ bool vortReadDisplayMode(int index, VortDisplayMode *mode)
 
 static void setFixedMode(int width, int height, bool hidden)
 {
-    virtualDisplay = true;
-    hiddenWindows = hidden;
-    virtualMode.width = width;
-    virtualMode.height = height;
+    layer.virtualDisplay = true;
+    layer.hiddenWindows = hidden;
+    layer.virtualMode.width = width;
+    layer.virtualMode.height = height;
 }
 
 // Hidden windows need a desktop to belong to: without an X or Wayland display, SDL's offscreen
@@ -89,7 +94,7 @@ void vortSetWindowedDisplay(int width, int height)
 static SDL_Window *createWindow(const char *title, int x, int y, const VortDisplayMode *mode, int fullscreen,
                                 bool warn)
 {
-    Uint32 flags = SDL_WINDOW_OPENGL | (hiddenWindows ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | (layer.hiddenWindows ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window *window = initVideo() ? SDL_CreateWindow(title, x, y, mode->width, mode->height, flags) : nullptr;
     if (!window && warn)
         vortWarn("RegisterClass failed");
@@ -140,7 +145,7 @@ SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int
         return nullptr;
     vortDisplay.width = mode.width;
     vortDisplay.height = mode.height;
-    windowHandler = windowProc;
+    layer.windowHandler = windowProc;
 
     // The ordinary format: the mode's colour bits, no alpha, the requested depth, double buffered.
     int channelBits = mode.bitsPerPixel >= 24 ? 8 : 5;
@@ -154,15 +159,15 @@ SDL_Window *vortOpenWindow(int fullscreen, int depthBits, const char *title, int
     // The probe of a fixed mode only lends its context to the checks, among them the one that
     // refuses a mode too large for GL, which must come before a window of that size is asked for.
     VortDisplayMode probeMode = mode;
-    if (virtualDisplay)
+    if (layer.virtualDisplay)
         probeMode.width = probeMode.height = VORT_HEADLESS_PROBE_SIZE;
-    probe.window = vortCreateWindow(title, x, y, &probeMode, fullscreen);
-    if (!probe.window)
+    layer.probe.window = vortCreateWindow(title, x, y, &probeMode, fullscreen);
+    if (!layer.probe.window)
         return nullptr;
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    if (!makeContext(&probe))
+    if (!makeContext(&layer.probe))
         return nullptr;
-    return probe.window;
+    return layer.probe.window;
 }
 
 // The attributes of the final format: 8-bit RGBA, no stencil, double buffered, 1 x 4 samples
@@ -184,19 +189,19 @@ static void setFinalAttributes(int depthBits, int antiAlias)
 int vortReopenWindow(int fullscreen, int depthBits, const char *title, int x, int y,
                      VortWndProc windowProc, int antiAlias)
 {
-    probeClosing = 1;
-    releaseSet(&probe);
-    probeClosing = 0;
+    layer.probeClosing = 1;
+    releaseSet(&layer.probe);
+    layer.probeClosing = 0;
 
     VortDisplayMode mode;
     if (!vortReadDisplayMode(vortDisplayMode, &mode))
         return 0;
-    windowHandler = windowProc;
+    layer.windowHandler = windowProc;
     setFinalAttributes(depthBits, antiAlias);
     // X11 fixes a window's pixel format when it is created, so a window or context that cannot be
     // made with these attributes is the case of no suitable format.
-    final.window = createWindow(title, x, y, &mode, fullscreen, false);
-    if (final.window && makeContext(&final)) {
+    layer.final.window = createWindow(title, x, y, &mode, fullscreen, false);
+    if (layer.final.window && makeContext(&layer.final)) {
         SDL_GL_SetSwapInterval(0);
         return 1;
     }
@@ -240,8 +245,8 @@ void vortCloseWindow()
 {
     // A fatal error between the probe and the final window still finds the probe switched to
     // full screen: X keeps a changed mode after the process ends, so the probe is restored too.
-    bool restored = restoreAndRelease(&final);
-    restored = restoreAndRelease(&probe) && restored;
+    bool restored = restoreAndRelease(&layer.final);
+    restored = restoreAndRelease(&layer.probe) && restored;
     SDL_ShowCursor(SDL_ENABLE);
     if (!restored)
         vortWarnf("Error restoring display mode: %s", vortDisplayChangeName(VORT_DISP_CHANGE_FAILED));
@@ -249,28 +254,28 @@ void vortCloseWindow()
 
 SDL_Window *vortMessageBoxParent()
 {
-    if (hiddenWindows)
+    if (layer.hiddenWindows)
         return nullptr;
-    return final.window ? final.window : probe.window;
+    return layer.final.window ? layer.final.window : layer.probe.window;
 }
 
 void vortSwap()
 {
-    if (final.window)
-        SDL_GL_SwapWindow(final.window);
+    if (layer.final.window)
+        SDL_GL_SwapWindow(layer.final.window);
 }
 
 int vortSwapWaits()
 {
-    return final.window && SDL_GL_GetSwapInterval() != 0;
+    return layer.final.window && SDL_GL_GetSwapInterval() != 0;
 }
 
 // Closing the final window destroys it and posts the quit event; the probe's end never does.
 static void destroyWindowOf(Uint32 windowId)
 {
-    if (!final.window || SDL_GetWindowID(final.window) != windowId || probeClosing)
+    if (!layer.final.window || SDL_GetWindowID(layer.final.window) != windowId || layer.probeClosing)
         return;
-    releaseSet(&final);
+    releaseSet(&layer.final);
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -292,21 +297,21 @@ static VortKey engineKey(SDL_Keycode code)
 void vortWndProc(const SDL_Event *event)
 {
     if (event->type == SDL_KEYDOWN) {
-        if (keyHandler)
-            keyHandler(engineKey(event->key.keysym.sym));
+        if (layer.keyHandler)
+            layer.keyHandler(engineKey(event->key.keysym.sym));
     } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)
         destroyWindowOf(event->window.windowID);
 }
 
 void vortSetKeyHandler(VortKeyFunction handler)
 {
-    keyHandler = handler;
+    layer.keyHandler = handler;
 }
 
 void vortDispatchEvent(const SDL_Event *event)
 {
-    if (windowHandler)
-        windowHandler(event);
+    if (layer.windowHandler)
+        layer.windowHandler(event);
 }
 
 int vortPollEvent()

@@ -43,28 +43,33 @@ struct SoundStream {
 constexpr double VORT_CLOCK_CATCH_UP = 1.5;
 constexpr int VORT_DEVICE_BUFFER_FRAMES = 1024;
 
-static bool useVirtualOutput = false;
-static bool initialised = false;
-static int lastError = VORT_SOUND_OK;
-static SDL_AudioDeviceID device = 0;
-static int mixRate = VORT_MIX_RATE;
-static int deviceFrames = VORT_DEVICE_BUFFER_FRAMES;
-static std::vector<SoundStream *> channels;
-static SpectrumUnit fftUnit;
-static float spectrumBins[VORT_SPECTRUM_BINS];
+// The sound device's record: the output (a device or the virtual one) and its format, the
+// channels mixed into it and the spectrum of the mix.
+struct SoundDevice {
+    bool useVirtualOutput = false;
+    bool initialised = false;
+    int lastError = VORT_SOUND_OK;
+    SDL_AudioDeviceID device = 0;
+    int mixRate = VORT_MIX_RATE;
+    int deviceFrames = VORT_DEVICE_BUFFER_FRAMES;
+    std::vector<SoundStream *> channels;
+    SpectrumUnit fftUnit = {};
+    float spectrumBins[VORT_SPECTRUM_BINS] = {};
+};
+static SoundDevice sound;
 
 namespace {
 // Holds the device lock, so the audio callback sees each change whole; a no-op without a device.
 struct DeviceLock {
     DeviceLock()
     {
-        if (device)
-            SDL_LockAudioDevice(device);
+        if (sound.device)
+            SDL_LockAudioDevice(sound.device);
     }
     ~DeviceLock()
     {
-        if (device)
-            SDL_UnlockAudioDevice(device);
+        if (sound.device)
+            SDL_UnlockAudioDevice(sound.device);
     }
 };
 }
@@ -73,13 +78,13 @@ struct DeviceLock {
 template <typename T>
 static T failWith(int code, T result)
 {
-    lastError = code;
+    sound.lastError = code;
     return result;
 }
 
 static double framesPerCount()
 {
-    return (double)mixRate / (double)SDL_GetPerformanceFrequency();
+    return (double)sound.mixRate / (double)SDL_GetPerformanceFrequency();
 }
 
 static int64_t wrapFrame(const SoundStream *s, int64_t frame)
@@ -108,7 +113,7 @@ static void raiseEndOnce(SoundStream *s)
 // sounding now, so that is where the clock is anchored.
 static void mixStream(SoundStream *s, int32_t *mix, int frames, uint64_t now)
 {
-    s->anchorPos = std::max((double)(s->cursor - deviceFrames), s->origin);
+    s->anchorPos = std::max((double)(s->cursor - sound.deviceFrames), s->origin);
     s->anchorLimit = std::max((double)s->cursor, s->origin);
     s->anchorCounter = now;
     for (int i = 0; i < frames; i++) {
@@ -129,7 +134,7 @@ static void fillDevice(void *, Uint8 *out, int bytes)
     int frames = bytes / 4;
     mix.assign((size_t)frames * 2, 0);
     uint64_t now = SDL_GetPerformanceCounter();
-    for (SoundStream *s : channels) {
+    for (SoundStream *s : sound.channels) {
         if (!playing(s))
             continue;
         mixStream(s, mix.data(), frames, now);
@@ -161,54 +166,54 @@ static bool openDevice(int rate)
     want.channels = 2;
     want.samples = VORT_DEVICE_BUFFER_FRAMES;
     want.callback = fillDevice;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device) {
+    sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!sound.device) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    deviceFrames = have.samples;
-    SDL_PauseAudioDevice(device, 0);
+    sound.deviceFrames = have.samples;
+    SDL_PauseAudioDevice(sound.device, 0);
     return true;
 }
 
 int vortSoundInit(int rate, int channelCount, unsigned)
 {
-    if (initialised)
+    if (sound.initialised)
         return failWith(VORT_SOUND_ALREADY_INITIALISED, 0);
     if (rate <= 0 || channelCount <= 0)
         return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
-    mixRate = rate;
-    channels.assign(channelCount, nullptr);
-    if (!useVirtualOutput && !openDevice(rate)) {
-        channels.clear();
+    sound.mixRate = rate;
+    sound.channels.assign(channelCount, nullptr);
+    if (!sound.useVirtualOutput && !openDevice(rate)) {
+        sound.channels.clear();
         return failWith(VORT_SOUND_OUTPUT_FAILED, 0);
     }
-    initialised = true;
+    sound.initialised = true;
     return 1;
 }
 
 int vortSoundError()
 {
-    return lastError;
+    return sound.lastError;
 }
 
 void vortSoundClose()
 {
-    if (device) {
-        SDL_CloseAudioDevice(device);
-        device = 0;
+    if (sound.device) {
+        SDL_CloseAudioDevice(sound.device);
+        sound.device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    for (SoundStream *s : channels)
+    for (SoundStream *s : sound.channels)
         if (s)
             s->channel = -1;
-    channels.clear();
-    initialised = false;
+    sound.channels.clear();
+    sound.initialised = false;
 }
 
 void vortSoundUseVirtualOutput(int enabled)
 {
-    useVirtualOutput = enabled != 0;
+    sound.useVirtualOutput = enabled != 0;
 }
 
 // ---- the clock ----
@@ -226,7 +231,7 @@ static double audibleFrames(const SoundStream *s, uint64_t now)
 // as a short glide instead of a jump of a whole buffer.
 static double shownFrames(SoundStream *s)
 {
-    if (useVirtualOutput)
+    if (sound.useVirtualOutput)
         return s->anchorPos;
     DeviceLock lock;
     uint64_t now = SDL_GetPerformanceCounter();
@@ -261,7 +266,7 @@ static double streamFrame(const SoundStream *s, double unwrapped)
 
 static double framesAt(double milliseconds)
 {
-    return std::max(milliseconds, 0.0) * mixRate / 1000.0;
+    return std::max(milliseconds, 0.0) * sound.mixRate / 1000.0;
 }
 
 int vortStreamGetTime(SoundStream *s)
@@ -269,7 +274,7 @@ int vortStreamGetTime(SoundStream *s)
     if (!s)
         return failWith(VORT_SOUND_INVALID_PARAMETER, 0);
     // The small bias keeps a position set in whole milliseconds reading back unchanged.
-    return (int)(streamFrame(s, shownFrames(s)) * 1000.0 / mixRate + 1e-6);
+    return (int)(streamFrame(s, shownFrames(s)) * 1000.0 / sound.mixRate + 1e-6);
 }
 
 int vortStreamSetTime(SoundStream *s, int milliseconds)
@@ -282,7 +287,7 @@ int vortStreamSetTime(SoundStream *s, int milliseconds)
 
 void vortSoundSetVirtualTime(double milliseconds)
 {
-    for (SoundStream *s : channels) {
+    for (SoundStream *s : sound.channels) {
         if (!playing(s))
             continue;
         // Past the end of a stream that does not loop, the virtual device plays silence, as a
@@ -297,13 +302,13 @@ void vortSoundSetVirtualTime(double milliseconds)
 
 SoundStream *vortStreamOpen(const char *data, unsigned mode, int offset, int length)
 {
-    if (!initialised)
+    if (!sound.initialised)
         return failWith<SoundStream *>(VORT_SOUND_NOT_INITIALISED, nullptr);
     // An empty range is handed to the decoder, which says that there is nothing to decode.
     if (!data || !(mode & VORT_STREAM_MEMORY) || offset < 0 || length < offset)
         return failWith<SoundStream *>(VORT_SOUND_INVALID_PARAMETER, nullptr);
     SoundStream *s = new SoundStream;
-    if (!vortDecodeMp3((const unsigned char *)data + offset, (size_t)(length - offset), mixRate, &s->pcm)) {
+    if (!vortDecodeMp3((const unsigned char *)data + offset, (size_t)(length - offset), sound.mixRate, &s->pcm)) {
         delete s;
         return failWith<SoundStream *>(VORT_SOUND_UNKNOWN_FORMAT, nullptr);
     }
@@ -333,15 +338,15 @@ int vortStreamSetSyncCallback(SoundStream *s, VortStreamCallback, int)
 
 static int freeChannel()
 {
-    for (size_t i = 0; i < channels.size(); i++)
-        if (!channels[i])
+    for (size_t i = 0; i < sound.channels.size(); i++)
+        if (!sound.channels[i])
             return (int)i;
     return -1;
 }
 
 static SoundStream *streamOn(int channel)
 {
-    return channel >= 0 && channel < (int)channels.size() ? channels[channel] : nullptr;
+    return channel >= 0 && channel < (int)sound.channels.size() ? sound.channels[channel] : nullptr;
 }
 
 int vortSoundSetPaused(int channel, int paused)
@@ -359,9 +364,9 @@ int vortSoundSetPaused(int channel, int paused)
 
 int vortStreamPlay(int channel, SoundStream *s, void *dspUnit, int paused)
 {
-    if (!initialised)
+    if (!sound.initialised)
         return failWith(VORT_SOUND_NOT_INITIALISED, -1);
-    if (!s || dspUnit || channel >= (int)channels.size())
+    if (!s || dspUnit || channel >= (int)sound.channels.size())
         return failWith(VORT_SOUND_INVALID_PARAMETER, -1);
     int slot = channel >= 0 ? channel : freeChannel();
     if (slot < 0)
@@ -369,8 +374,8 @@ int vortStreamPlay(int channel, SoundStream *s, void *dspUnit, int paused)
     {
         DeviceLock lock;
         if (s->channel >= 0)
-            channels[s->channel] = nullptr;
-        channels[slot] = s;
+            sound.channels[s->channel] = nullptr;
+        sound.channels[slot] = s;
         s->channel = slot;
         s->paused = true;
     }
@@ -386,7 +391,7 @@ int vortStreamClose(SoundStream *s)
     {
         DeviceLock lock;
         if (s->channel >= 0)
-            channels[s->channel] = nullptr;
+            sound.channels[s->channel] = nullptr;
     }
     delete s;
     return 1;
@@ -402,7 +407,7 @@ const int16_t *vortStreamSamples(SoundStream *s, int64_t *frames)
 
 SpectrumUnit *vortSoundSpectrumUnit()
 {
-    return &fftUnit;
+    return &sound.fftUnit;
 }
 
 void vortSoundSetUnitActive(SpectrumUnit *unit, int active)
@@ -428,11 +433,11 @@ static void addWindow(SoundStream *s, float *window)
 float *vortSoundSpectrum()
 {
     float window[VORT_SPECTRUM_WINDOW] = {};
-    if (initialised && fftUnit.active) {
-        for (SoundStream *s : channels)
+    if (sound.initialised && sound.fftUnit.active) {
+        for (SoundStream *s : sound.channels)
             if (playing(s))
                 addWindow(s, window);
     }
-    vortSpectrumOfWindow(window, spectrumBins);
-    return spectrumBins;
+    vortSpectrumOfWindow(window, sound.spectrumBins);
+    return sound.spectrumBins;
 }
