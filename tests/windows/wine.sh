@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows programs of vort-windows-x64.zip under Wine in a virtual X server: the zip holds what
+# The Windows programs of vort-<version>-windows-x64.zip under Wine in a virtual X server: the zip holds what
 # its README.txt lists, the flashing warning first; vort-capture.exe draws the pictures the Linux
 # vort-capture draws at a table of moments, answers --help and refuses a wrong option, reports a
 # missing picture; vort.exe shows the show in a window and ends on Escape, shows its own box for a
@@ -53,8 +53,9 @@ echo "wineboot: $(($(date +%s) - start)) s"
 
 tree="$work/VORT prüfung ü"
 mkdir -p "$tree"
-unzip -q "$windows/vort-windows-x64.zip" -d "$tree"
-tree="$tree/vort-windows-x64"
+zip=$(. "$(dirname "$0")/../../scripts/build-windows.sh" && zip_name)
+unzip -q "$windows/$zip.zip" -d "$tree"
+tree="$tree/$zip"
 capture="$tree/vort-capture.exe"
 
 # The zip's contents: the programs, the launcher, the font and its licence, README.txt (Windows
