@@ -53,7 +53,7 @@ Biquad lowPass(double hz, double q)
 }
 
 // The encoder cuts everything above 18.6 kHz at this bit rate: the master cuts it first, so the
-// limiter sees the band the file keeps, and the encoder's steep filter finds nothing to ring on.
+// limiter sees the band the file keeps rather than peaks the encoder's filter reshapes.
 constexpr double BAND_EDGE = 18000.0;
 
 constexpr long LOUDNESS_STEP = SYNTH_RATE / 10;  // 100 ms; a block is four steps
@@ -86,15 +86,16 @@ struct Interpolator {
 constexpr double LOOK_AHEAD_SECONDS = 0.004;
 constexpr double RELEASE_SECONDS = 0.1;
 
-// The master aims a little under the file's bound, so that meters of other makers, which place
-// their points between the samples differently, read the file under it too; and within this much
-// of the loudness.
+// The master aims this many decibels under the file's bound, so that meters that place their
+// points between the samples otherwise read the file under it too.
 constexpr double FILE_PEAK_MARGIN = 0.2;
+// How near the encoded file's loudness comes to MASTER_LOUDNESS, in LU.
 constexpr double LOUDNESS_TOLERANCE = 0.05;
-// Where the encoding passes the bound, the ceiling is lowered this far either side: an MP3 frame's
-// transform spans 1152 samples, so its noise does too.
+// Where the encoding passes the bound, the ceiling is lowered this far either side (an MP3 frame's
+// transform spans 1152 samples, and its noise with it), by the excess and this many decibels more.
 constexpr long OVERSHOOT_REACH = 2048;
 constexpr double CEILING_STEP = 0.5;
+// Encodings tried before the master gives up; the show's track takes three.
 constexpr int ENCODING_ROUNDS = 6;
 }
 
@@ -295,6 +296,7 @@ static bool lowerCeilings(const Bus &decoded, std::vector<float> *ceilings)
     return over;
 }
 
+// A fourth-order Butterworth low-pass at BAND_EDGE.
 static void bandLimit(Bus *bus)
 {
     for (std::vector<float> *channel : {&bus->left, &bus->right}) {
@@ -310,7 +312,7 @@ bool masterTrack(Bus *bus, std::vector<unsigned char> *encoded)
     const std::vector<float> peaks = intervalPeaks(*bus);
     std::vector<float> ceilings(bus->frames(), (float)decibelsToGain(MASTER_CEILING));
     double gainDb = loudnessShortfall(*bus, MASTER_LOUDNESS);
-    // What the encoding takes off the loudness (its low-pass), made up for before it.
+    // What the encoding takes off the loudness (0.3 LU of the show's track), made up for before it.
     double encoderLoss = 0.0;
     for (int round = 0; round < ENCODING_ROUNDS; round++) {
         Bus limited = limitToLoudness(*bus, peaks, ceilings, MASTER_LOUDNESS + encoderLoss, &gainDb);
