@@ -49,7 +49,8 @@ TEST(MasterLoudness, TonesMeasureAsTheRecommendationSays)
         // blocks that hold the tone, the three across the joint hold 3/4, 1/2 and 1/4 of it.
         {"tone then silence", joined(tone(5.0, 1000.0, 0.1, true, true), Bus(5 * SYNTH_RATE)),
          -20.0 + 10.0 * std::log10(48.5 / 50.0)},
-        {"tone then a tone 30 dB down", joined(tone(5.0, 1000.0, 0.1, true, true), tone(5.0, 1000.0, 0.00316, true, true)),
+        {"tone then a tone 30 dB down",
+         joined(tone(5.0, 1000.0, 0.1, true, true), tone(5.0, 1000.0, 0.00316, true, true)),
          -20.0 + 10.0 * std::log10(48.5 / 50.0)},
         // The K weighting's shelf: 4.0 dB at 10 kHz, against the 0.69 dB it gives 1 kHz.
         {"10 kHz at -20 dBFS, both", tone(5.0, 10000.0, 0.1, true, true), -20.0 + 4.0 - 0.69},
@@ -141,9 +142,9 @@ static FileMeasure measureWithFfmpeg(const std::string &path)
 {
     // The meter writes its summary to standard error.
     int status;
-    std::string text = runProcess({"sh", "-c", "ffmpeg -hide_banner -nostats -i \"file:$0\" -af ebur128=peak=true -f null - 2>&1",
-                                   path},
-                                  &status);
+    std::string text = runProcess(
+        {"sh", "-c", "ffmpeg -hide_banner -nostats -i \"file:$0\" -af ebur128=peak=true -f null - 2>&1", path},
+        &status);
     EXPECT_EQ(status, 0) << text.substr(0, 2000);
     FileMeasure m;
     size_t summary = text.find("Summary:");

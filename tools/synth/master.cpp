@@ -57,7 +57,7 @@ Biquad lowPass(double hz, double q)
 constexpr double BAND_EDGE = 18000.0;
 
 constexpr long LOUDNESS_STEP = SYNTH_RATE / 10;  // 100 ms; a block is four steps
-constexpr double ABSOLUTE_GATE = -70.0;  // LUFS
+constexpr double ABSOLUTE_GATE = -70.0;          // LUFS
 
 // Interpolation between samples for the true peak: a Hann-windowed sinc of 16 taps for each of the
 // three points between two samples, each phase scaled to pass a constant unchanged.
@@ -317,8 +317,8 @@ bool masterTrack(Bus *bus, std::vector<unsigned char> *encoded)
     for (int round = 0; round < ENCODING_ROUNDS; round++) {
         Bus limited = limitToLoudness(*bus, peaks, ceilings, MASTER_LOUDNESS + encoderLoss, &gainDb);
         Bus decoded;
-        if (!encodeMp3(limited.left.data(), limited.right.data(), limited.frames(), SYNTH_RATE, MASTER_KBPS, encoded)
-            || !decodeMp3(*encoded, &decoded))
+        if (!encodeMp3(limited.left.data(), limited.right.data(), limited.frames(), SYNTH_RATE, MASTER_KBPS, encoded) ||
+            !decodeMp3(*encoded, &decoded))
             return false;
         double missing = loudnessShortfall(decoded, MASTER_LOUDNESS);
         bool over = lowerCeilings(decoded, &ceilings);

@@ -5,10 +5,10 @@
 
 static bool configure(mpg123_handle *decoder)
 {
-    return mpg123_param(decoder, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0) == MPG123_OK
-        && mpg123_format_none(decoder) == MPG123_OK
-        && mpg123_format(decoder, SYNTH_RATE, MPG123_STEREO, MPG123_ENC_FLOAT_32) == MPG123_OK
-        && mpg123_open_feed(decoder) == MPG123_OK;
+    return mpg123_param(decoder, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0) == MPG123_OK &&
+           mpg123_format_none(decoder) == MPG123_OK &&
+           mpg123_format(decoder, SYNTH_RATE, MPG123_STEREO, MPG123_ENC_FLOAT_32) == MPG123_OK &&
+           mpg123_open_feed(decoder) == MPG123_OK;
 }
 
 // Reads interleaved blocks until the decoder asks for more input, which after the whole file means
@@ -36,8 +36,8 @@ bool decodeMp3(const std::vector<unsigned char> &bytes, Bus *out)
     mpg123_handle *decoder = mpg123_new(nullptr, nullptr);
     if (!decoder)
         return false;
-    bool ok = configure(decoder) && mpg123_feed(decoder, bytes.data(), bytes.size()) == MPG123_OK
-           && drain(decoder, out);
+    bool ok =
+        configure(decoder) && mpg123_feed(decoder, bytes.data(), bytes.size()) == MPG123_OK && drain(decoder, out);
     mpg123_delete(decoder);
     return ok && out->frames() > 0;
 }
