@@ -5,6 +5,7 @@
 #include "tools/synth/master.h"
 #include "tools/synth/mp3_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -109,6 +110,33 @@ TEST(MasterLimiter, HoldsABurstUnderTheCeilingAndLeavesTheRestAlone)
         ASSERT_NEAR(out.left[i], in.left[i], 1e-4 * 0.1) << "sample " << i;
         ASSERT_NEAR(out.right[i], in.right[i], 1e-4 * 0.1) << "sample " << i;
     }
+}
+
+TEST(MasterLimiter, TheGainRampsDownBeforeAPeakAndBackAfterIt)
+{
+    // A steady level with one loud sample: the output over the input is the gain itself.
+    Bus in(SYNTH_RATE);
+    std::fill(in.left.begin(), in.left.end(), 0.2f);
+    std::fill(in.right.begin(), in.right.end(), 0.2f);
+    const long spike = SYNTH_RATE / 2;
+    in.left[spike] = 0.9f;
+    Bus out = in;
+    limitTruePeak(&out, 1.0, 0.5);
+    double lowest = 1.0, steepest = 0.0, previous = 1.0;
+    long lowestAt = 0;
+    for (long i = 0; i < in.frames(); i++) {
+        double gain = out.right[i] / in.right[i];
+        if (gain < lowest)
+            lowest = gain, lowestAt = i;
+        steepest = std::max(steepest, std::fabs(gain - previous));
+        previous = gain;
+    }
+    EXPECT_LE(lowest, 0.5 / 0.9 + 1e-6);
+    EXPECT_GT(lowest, 0.5 / 0.9 * 0.9);
+    EXPECT_NEAR(lowestAt, spike, 20) << "the gain is lowest at the peak";
+    // Down over the 4 ms look-ahead (176 samples), never in a step.
+    EXPECT_LT(steepest, 2.0 * (1.0 - lowest) / 176.0);
+    EXPECT_FLOAT_EQ(out.right[spike - 200], in.right[spike - 200]) << "the gain starts falling within the look-ahead";
 }
 
 TEST(MasterLimiter, AGainUnderTheCeilingScalesEverySample)
