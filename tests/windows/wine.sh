@@ -5,8 +5,8 @@
 # version), refuses a wrong option and reports a missing picture; vort.exe shows the show in a
 # window and ends on Escape, shows its own box for a missing picture and ends with status 1 after
 # Return, ends with status 0 when taskkill closes it, and its setup dialog shows and ends on Exit;
-# the launcher for reduced flashing starts vort.exe --gentle. The zip is unpacked into a folder whose name has a space and letters beyond
-# ASCII. Usage: wine.sh LINUX_BUILD WINDOWS_BUILD
+# the launcher for reduced flashing starts vort.exe --gentle. The zip is unpacked into a folder
+# whose name has a space and letters beyond ASCII. Usage: wine.sh LINUX_BUILD WINDOWS_BUILD
 set -u
 build=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
