@@ -1,7 +1,6 @@
 // vort-capture's videos, checked from outside with ffprobe and ffmpeg: stream kinds, sizes, rates
 // and lengths, the comment naming the program's version, the music in sync with the picture to the
 // millisecond, repeatable video streams, and output names that are only ever file names.
-#include "app/version.h"
 #include "audio/mp3_decode.h"
 #include "audio/file.h"
 #include "tools/capture/process.h"
@@ -85,6 +84,9 @@ TEST_F(CaptureVideo, StreamsHaveTheModeTheRateAndTheRangesLength)
         {"odd name; $(touch x) a:b.mp4", "30", "mov,mp4,m4a,3gp,3g2,mj2", 0.0},
         {"show.mkv", "25", "matroska,webm", 1024 / 44100.0},
     };
+    // The comment tag is the program's own --version line.
+    int status;
+    const std::string versionLine = runProcess({VORT_CAPTURE, "--version"}, &status);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = dir + "/" + c.name;
@@ -97,8 +99,8 @@ TEST_F(CaptureVideo, StreamsHaveTheModeTheRateAndTheRangesLength)
         EXPECT_EQ(video["height"], "240");
         EXPECT_EQ(video["r_frame_rate"], std::string(c.fps) + "/1");
         EXPECT_EQ(video["format_name"], c.format);
-        EXPECT_EQ(video["tag:comment"], vortVersionLine("vort-capture"));
-        EXPECT_EQ(video["tag:comment"].rfind(std::string("vort-capture ") + VORT_PROJECT_VERSION, 0), 0u);
+        EXPECT_EQ(video["tag:comment"] + "\n", versionLine);
+        EXPECT_EQ(versionLine.rfind(std::string("vort-capture ") + VORT_PROJECT_VERSION, 0), 0u) << versionLine;
         EXPECT_EQ(audio["codec_name"], "aac");
         EXPECT_EQ(audio["sample_rate"], "44100");
         EXPECT_NEAR(atof(video["start_time"].c_str()), c.pictureStart, 0.001);
