@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds vort.exe and vort-capture.exe for 64-bit Windows with Debian's MinGW-w64 compiler and
-# packs them with the show's media into vort-windows-x64.zip. The libraries the programs link are
+# packs them with the show's media into vort-<version>-windows-x64.zip. The libraries the programs link are
 # built from Debian's sources (pinned versions, checked checksums) once into a cache outside the
 # tree, $VORT_WINDOWS_CACHE (default ~/.cache/vort-windows), and again only when a pin changes.
 # The programs link everything statically: the zip holds no DLLs. The media come from the Linux
@@ -317,10 +317,20 @@ build_programs() {
   cmake --build "$build" -j"$jobs" | tee -a "$build_log" | build_progress "build-windows: vort.exe and vort-capture.exe" >&2
 }
 
-# vort-windows-x64.zip: one folder holding the two programs (without their debugging sections),
-# the media the show reads, the shader sources, the overlay's font and README.txt.
+# The release, as the project() line of CMakeLists.txt sets it for every build.
+vort_version() { sed -n 's/^project(vort VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt"; }
+
+# The zip's name without .zip, and of the one folder it holds.
+zip_name() { echo "vort-$(vort_version)-windows-x64"; }
+
+# packaging/windows/README.txt as the zip holds it: the version filled in, Windows line ends.
+windows_readme() { sed -e "s/@VERSION@/$(vort_version)/g" -e 's/$/\r/' "$root/packaging/windows/README.txt"; }
+
+# The zip: one folder holding the two programs (without their debugging sections), the media the
+# show reads, the shader sources, the overlay's font and README.txt.
 pack() {
-  local name=vort-windows-x64 stage=$build/package
+  local name stage=$build/package
+  name=$(zip_name)
   rm -rf "$stage" "$build/$name.zip"
   mkdir -p "$stage/$name/data"
   for program in vort vort-capture; do
@@ -331,7 +341,7 @@ pack() {
   # The overlay's and the contact sheet's font, with its licence.
   cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$stage/$name/"
   sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright >"$stage/$name/DejaVuSansMono-licence.txt"
-  sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/$name/README.txt"
+  windows_readme >"$stage/$name/README.txt"
   # The counterpart of the desktop entry's "Play with reduced flashing".
   sed 's/$/\r/' "$root/packaging/windows/VORT (reduced flashing).cmd" >"$stage/$name/VORT (reduced flashing).cmd"
   (cd "$stage" && zip -qr -X "$build/$name.zip" "$name")

@@ -2,6 +2,7 @@
 // virtual clock renders chosen moments or stretches of the show to PNG files or a video with its
 // music, or measures speed section by section.
 #include "app/stop_requests.h"
+#include "app/version.h"
 #include "host/option_table.h"
 #include "programs/vort-capture/engine.h"
 #include "programs/vort-capture/join.h"
@@ -85,6 +86,10 @@ int main(int argc, char **argv)
     }
     if (options.help) {
         fputs(captureUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        puts(vortVersionLine("vort-capture").c_str());
         return 0;
     }
     VortStopCatch forGood;

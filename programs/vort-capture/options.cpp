@@ -206,6 +206,8 @@ static const OptionRow<CaptureOptions> rows[] = {
      }},
     {"--stats", nullptr, "at the end, print frames, frame rate, scales used and how near the time estimate came",
      [](const char *, CaptureOptions *o, std::string *) { return o->stats = true; }},
+    {"--version", nullptr, "print the version and the commit this program was built from",
+     [](const char *, CaptureOptions *o, std::string *) { return o->version = true; }},
     {"--help", nullptr, "print this text",
      [](const char *, CaptureOptions *o, std::string *) { return o->help = true; }},
 };

@@ -63,6 +63,7 @@ struct CaptureOptions {
     bool scaleGiven = false;
     bool targetGiven = false;
     bool stats = false;          // --stats: one line of figures on standard error at the end
+    bool version = false;        // --version: print the version line and exit
     bool help = false;           // --help: print the usage and exit
 };
 

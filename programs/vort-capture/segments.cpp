@@ -1,6 +1,8 @@
 // Segment records: one small text file per segment, key and value a line.
 #include "programs/vort-capture/segments.h"
 
+#include "app/version.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +45,8 @@ static std::string executablePath()
 
 std::string captureBuild()
 {
-    // FNV-1a over the executable: a rebuild that changes a byte of the program is another build.
+    // FNV-1a over the executable: a rebuild that changes a byte of the program is another build;
+    // the version line before it says which release and commit it is to whoever reads the record.
     std::ifstream file(executablePath(), std::ios::binary);
     uint64_t hash = 1469598103934665603ull;
     char block[65536];
@@ -53,7 +56,7 @@ std::string captureBuild()
     }
     char text[20];
     snprintf(text, sizeof text, "%016" PRIx64, hash);
-    return text;
+    return vortVersionLine("vort-capture") + ", executable " + text;
 }
 
 std::string partsFolder(const std::string &finalPath)

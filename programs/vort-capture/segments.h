@@ -21,7 +21,7 @@ struct SegmentRecord {
 
 // The options that decide a recording's frames and their pictures, as one line of text.
 std::string planKey(const CaptureOptions &options);
-// A fingerprint of the running vort-capture program: its executable's bytes.
+// The running vort-capture: its version line and a fingerprint of its executable's bytes.
 std::string captureBuild();
 
 // FILE.parts beside FILE (absolute).

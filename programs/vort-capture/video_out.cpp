@@ -1,6 +1,7 @@
 // ffmpeg as vort-capture's encoder, in its own process, started without a shell.
 #include "programs/vort-capture/video_out.h"
 
+#include "app/version.h"
 #include "programs/vort-capture/options.h"
 #include "programs/vort-capture/out_file.h"
 
@@ -136,8 +137,10 @@ static std::vector<std::string> ffmpegArguments(const VideoOutput &video, const 
         "-vf", "vflip",
         "-c:v", "libx264", "-preset", "medium", "-crf", std::to_string(s.crf), "-pix_fmt", "yuv420p",
         "-c:a", "aac", "-b:a", "192k",
-        // No dates or tool versions in the file: the same capture gives the same bytes.
+        // No dates or tool versions in the file: the same capture gives the same bytes. The one tag
+        // is the comment naming the program that drew it (bit-exact muxers leave out an encoder tag).
         "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+        "-metadata", "comment=" + vortVersionLine("vort-capture"),
     });
     if (video.matroska) {
         args.insert(args.end(), {"-f", "matroska"});

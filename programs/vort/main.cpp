@@ -1,6 +1,7 @@
 // Entry point of the show: the command line, then the whole life cycle.
 #include "app/console.h"
 #include "app/run_tree.h"
+#include "app/version.h"
 #include "flashes/flash_limiter.h"
 #include "host/option_table.h"
 #include "host/setup_dialog.h"
@@ -24,6 +25,10 @@ int main(int argc, char **argv)
     }
     if (options.help) {
         fputs(vortUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        puts(vortVersionLine("vort").c_str());
         return 0;
     }
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());

@@ -95,6 +95,8 @@ static const OptionRow<VortOptions> rows[] = {
              *error = "--timeline needs a file to write";
          return *value != '\0';
      }},
+    {"--version", nullptr, "print the version and the commit this program was built from",
+     [](const char *, VortOptions *o, std::string *) { return o->version = true; }},
     {"--help", nullptr, "print this text", [](const char *, VortOptions *o, std::string *) { return o->help = true; }},
 };
 

@@ -11,6 +11,7 @@
 
 struct VortOptions {
     bool help = false;
+    bool version = false;       // --version: print the version line and exit
     bool windowed = false;      // --windowed WxH: no dialog, a window of width x height
     int width = 0;
     int height = 0;

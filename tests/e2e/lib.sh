@@ -281,3 +281,8 @@ named_by_convention() {
   echo "window $1 is named: $names; xdotool search --name finds: $(xdotool search --name "^$2\$" 2>/dev/null | tr '\n' ' ')"
   return 1
 }
+
+# The project's version, as CMake set it for the build in $build.
+project_version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"
+}

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The Windows programs of vort-windows-x64.zip under Wine in a virtual X server: the zip holds what
-# its README.txt lists, the flashing warning first; vort-capture.exe draws the pictures the Linux
-# vort-capture draws at a table of moments, answers --help and refuses a wrong option, reports a
-# missing picture; vort.exe shows the show in a window and ends on Escape, shows its own box for a
-# missing picture and ends with status 1 after Return, ends with status 0 when taskkill closes
-# it, and its setup dialog shows and ends on Exit; the launcher for reduced flashing starts
-# vort.exe --gentle. The zip is unpacked into a folder whose name has a space and letters beyond
-# ASCII. Usage: wine.sh LINUX_BUILD WINDOWS_BUILD
+# The Windows programs of vort-<version>-windows-x64.zip under Wine in a virtual X server: the zip
+# holds what its README.txt lists, the flashing warning first; vort-capture.exe draws the pictures
+# the Linux vort-capture draws at a table of moments, answers --help and --version (the zip's
+# version), refuses a wrong option and reports a missing picture; vort.exe shows the show in a
+# window and ends on Escape, shows its own box for a missing picture and ends with status 1 after
+# Return, ends with status 0 when taskkill closes it, and its setup dialog shows and ends on Exit;
+# the launcher for reduced flashing starts vort.exe --gentle. The zip is unpacked into a folder
+# whose name has a space and letters beyond ASCII. Usage: wine.sh LINUX_BUILD WINDOWS_BUILD
 set -u
 build=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
@@ -53,8 +53,9 @@ echo "wineboot: $(($(date +%s) - start)) s"
 
 tree="$work/VORT prüfung ü"
 mkdir -p "$tree"
-unzip -q "$windows/vort-windows-x64.zip" -d "$tree"
-tree="$tree/vort-windows-x64"
+read -r zip version < <(. "$(dirname "$0")/../../scripts/build-windows.sh" && echo "$(zip_name) $(vort_version)")
+unzip -q "$windows/$zip.zip" -d "$tree"
+tree="$tree/$zip"
 capture="$tree/vort-capture.exe"
 
 # The zip's contents: the programs, the launcher, the font and its licence, README.txt (Windows
@@ -76,6 +77,9 @@ mkdir -p frames
 out=$(run_exe "$capture" --help 2>/dev/null)
 status=$?
 [ $status = 0 ] && grep -q "^usage: vort-capture" <<<"$out" || failed "--help (status $status)"
+out=$(run_exe "$capture" --version 2>/dev/null)
+status=$?
+[ $status = 0 ] && grep -qE "^vort-capture $version( |$(printf '\r')|$)" <<<"$out" || failed "--version (status $status): $out"
 err=$(run_exe "$capture" --no-such-option 2>&1 >/dev/null)
 status=$?
 [ $status = 2 ] && grep -q "no-such-option" <<<"$err" || failed "a refused option (status $status: $err)"

@@ -1,7 +1,7 @@
-// vort-synth: renders the show's track and writes it as MP3 (or as 16-bit WAV for listening and
+// vort-synth: renders and masters the show's track and writes it as MP3 (or as 16-bit WAV for listening and
 // inspection). The same arguments always give the same bytes.
 #include "tools/synth/arrangement.h"
-#include "tools/synth/mp3_encoder.h"
+#include "tools/synth/master.h"
 #include "tools/build_record.h"
 
 #include <cmath>
@@ -14,7 +14,7 @@
 #include <vector>
 
 static const char USAGE[] = "usage: vort-synth [--seconds S] [--wav] [--keep-others] OUTPUT\n"
-                            "  --seconds S    render only the first S seconds\n"
+                            "  --seconds S    render (and master) only the first S seconds\n"
                             "  --wav          write 16-bit PCM WAV instead of MP3\n"
                             "  --keep-others  leave OUTPUT alone when vort-synth did not write it (the build's way)\n";
 
@@ -121,12 +121,13 @@ int main(int argc, char **argv)
     }
     Bus mix = renderSong(options.seconds);
     std::vector<unsigned char> bytes;
-    if (options.wav)
-        encodeWav(mix, &bytes);
-    else if (!encodeMp3(mix.left.data(), mix.right.data(), mix.frames(), SYNTH_RATE, 192, &bytes)) {
-        fprintf(stderr, "vort-synth: MP3 encoding failed\n");
+    if (!masterTrack(&mix, &bytes)) {
+        fprintf(stderr, "vort-synth: the master's MP3 encoding failed or did not meet its loudness and true peak\n");
         return 1;
     }
+    // The WAV holds the very samples the MP3 encodes.
+    if (options.wav)
+        encodeWav(mix, &bytes);
     if (!writeFile(options.output, bytes, options.keepOthers)) {
         fprintf(stderr, "vort-synth: cannot write %s\n", options.output.c_str());
         return 1;

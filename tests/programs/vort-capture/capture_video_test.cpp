@@ -1,10 +1,11 @@
 // vort-capture's videos, checked from outside with ffprobe and ffmpeg: stream kinds, sizes, rates
-// and lengths, the music in sync with the picture to the millisecond, repeatable video streams,
-// and output names that are only ever file names.
+// and lengths, the comment naming the program's version, the music in sync with the picture to the
+// millisecond, repeatable video streams, and output names that are only ever file names.
 #include "audio/mp3_decode.h"
 #include "audio/file.h"
 #include "programs/vort-capture/process.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,21 +44,26 @@ protected:
         return status;
     }
 
-    // ffprobe's key=value lines for one stream of a file.
+    // ffprobe's key=value lines for one stream of a file; tags as TAG:<name in lower case>.
     static std::map<std::string, std::string> probe(const std::string &path, const char *stream)
     {
         int status;
         std::string text = runProcess({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
                                        "stream=codec_name,width,height,r_frame_rate,pix_fmt,duration,sample_rate,start_time:"
-                                       "format=format_name",
+                                       "format=format_name:format_tags=comment",
                                        "-of", "default=nw=1", "file:" + path},
                                       &status);
         std::map<std::string, std::string> fields;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             size_t eq = line.find('=');
-            if (eq != std::string::npos)
-                fields[line.substr(0, eq)] = line.substr(eq + 1);
+            if (eq == std::string::npos)
+                continue;
+            std::string key = line.substr(0, eq);
+            if (key.rfind("TAG:", 0) == 0)
+                for (char &c : key)
+                    c = (char)tolower((unsigned char)c);
+            fields[key] = line.substr(eq + 1);
         }
         return fields;
     }
@@ -78,6 +84,9 @@ TEST_F(CaptureVideo, StreamsHaveTheModeTheRateAndTheRangesLength)
         {"odd name; $(touch x) a:b.mp4", "30", "mov,mp4,m4a,3gp,3g2,mj2", 0.0},
         {"show.mkv", "25", "matroska,webm", 1024 / 44100.0},
     };
+    // The comment tag is the program's own --version line.
+    int status;
+    const std::string versionLine = runProcess({VORT_CAPTURE, "--version"}, &status);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = dir + "/" + c.name;
@@ -90,6 +99,8 @@ TEST_F(CaptureVideo, StreamsHaveTheModeTheRateAndTheRangesLength)
         EXPECT_EQ(video["height"], "240");
         EXPECT_EQ(video["r_frame_rate"], std::string(c.fps) + "/1");
         EXPECT_EQ(video["format_name"], c.format);
+        EXPECT_EQ(video["tag:comment"] + "\n", versionLine);
+        EXPECT_EQ(versionLine.rfind(std::string("vort-capture ") + VORT_PROJECT_VERSION, 0), 0u) << versionLine;
         EXPECT_EQ(audio["codec_name"], "aac");
         EXPECT_EQ(audio["sample_rate"], "44100");
         EXPECT_NEAR(atof(video["start_time"].c_str()), c.pictureStart, 0.001);
