@@ -9,6 +9,7 @@
 #include "audio/music.h"
 #include "audio/sound_device.h"
 #include "flashes/flash_limiter.h"
+#include "particles/fire.h"
 #include "program/option_table.h"
 #include "program/startup.h"
 #include "render/screen_quads.h"
@@ -38,6 +39,7 @@ void startEngine(const CaptureOptions &options)
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     vortUseVirtualTime(0);
     vortChooseGentle(options.gentle);
+    vortFireFullDetail = options.fullFire;
     VortDisplayRequest display;
     display.width = options.width;
     display.height = options.height;
