@@ -13,6 +13,8 @@ set -u
 start_headless "$@"
 
 moments=12.5,13.5,16.25,19.1,22.7,27.8,29.05,31.6,34.6,34.9
+# The byte-for-byte comparisons need no large picture, nor more than a quarter pattern of run-up.
+small=(--mode 320x180 --preroll 0.25)
 # 86 frames at 30 a second from 13, the last at 13 + 85/30 s.
 stretch=(--from 13 --to "$(awk 'BEGIN { printf "%.6f", 13 + 85 / 30 * 169 / 960 }')" --fps 30)
 
@@ -42,11 +44,11 @@ for scale in 1 0.5; do
   for path in fast reference; do
     flag=()
     [ $path = reference ] && flag=(--reference)
-    same_pictures "$path path, scale $scale, moments" --mode 640x360 --at $moments --scale $scale "${flag[@]}"
-    same_pictures "$path path, scale $scale, 86 frames" --mode 640x360 "${stretch[@]}" --scale $scale "${flag[@]}"
+    same_pictures "$path path, scale $scale, moments" "${small[@]}" --at $moments --scale $scale "${flag[@]}"
+    same_pictures "$path path, scale $scale, 86 frames" "${small[@]}" "${stretch[@]}" --scale $scale "${flag[@]}"
   done
 done
-same_pictures "reference path, scale 0.25, moments" --mode 640x360 --at $moments --scale 0.25 --reference
+same_pictures "reference path, scale 0.25, moments" "${small[@]}" --at $moments --scale 0.25 --reference
 
 # PSNR of picture $2 against $1, in dB.
 psnr() { compare -metric PSNR "$1" "$2" null: 2>&1; }
