@@ -3,16 +3,22 @@
 # both drawing paths, every picture at a table of the fire's moments (the tank in its fire, the
 # helicopters' smoke, the blast) and every frame of an 86-frame stretch through the fire is the
 # same byte for byte as with --full-fire, and so is the reference path at 0.25. At 0.25 and 0.4
-# the thinned picture stays within the bound of the full one at the same scale: a PSNR of at least
-# 26 dB over the window picture, and a mean colour of the fire's region (where the two differ by
-# more than 16 levels) within 4 % in every channel (measured at 1024x576: PSNR 27.6-50 dB, the
-# lowest in the helicopters' smoke at 29.05; colour within 3.3 %). The full picture shifted by 8
-# pixels falls below the PSNR bound, and its fire's region darkened by a tenth beyond the colour's.
+# the thinned picture stays within the bound of the full one at the same scale: a PSNR over the
+# window picture of at least 32 dB (26 dB in the helicopters' smoke, whose large puffs show the
+# thinning most), and a mean colour of the fire's region (where the two differ by more than 16
+# levels) within 4 % in every channel. Measured at 1024x576, 0.25 and 0.4: PSNR 34.4-50 dB, and
+# 27.6 and 27.4 in the smoke at 29.05; colour within 3.3 %. The full picture shifted by 4 pixels
+# (one texel of the picture at 0.25) falls below 32 dB, shifted by 8 below 26, and with its fire's
+# region a tenth darker beyond the colour's bound.
 set -u
 . "$(dirname "$0")/lib.sh"
 start_headless "$@"
 
 moments=12.5,13.5,16.25,19.1,22.7,27.8,29.05,31.6,34.6,34.9
+# The PSNR bound, in dB: the helicopters' smoke, and every other moment.
+smoke_moment=at_29.0500.png
+smoke_bound=26
+bound=32
 # The byte-for-byte comparisons need no large picture, nor more than a quarter pattern of run-up.
 small=(--mode 320x180 --preroll 0.25)
 # 86 frames at 30 a second from 13, the last at 13 + 85/30 s.
@@ -78,7 +84,9 @@ for scale in 0.25 0.4; do
     thin=$work/thin/$name
     p=$(psnr "$picture" "$thin")
     [ "$p" = inf ] && p=99
-    check "scale $scale, $name: PSNR $p dB of the thinned fire at least 26" "v >= 26" "$p"
+    b=$bound
+    [ "$name" = $smoke_moment ] && b=$smoke_bound
+    check "scale $scale, $name: PSNR $p dB of the thinned fire at least $b" "v >= $b" "$p"
     region=$(fire_region "$picture" "$thin")
     if [ -n "$region" ]; then
       c=$(colour_change "$picture" "$thin" "$region")
@@ -87,11 +95,14 @@ for scale in 0.25 0.4; do
   done
 done
 
-# The bounds tell a different picture: the full one shifted by 8 pixels, and with its fire's
-# region a tenth darker.
+# The bounds tell a different picture: the full one shifted, and with its fire's region a tenth
+# darker.
 picture=$work/full/at_13.5000.png
-convert "$picture" -roll +8+0 "$work/shifted.png"
-check "shifted 8 pixels: PSNR beyond the bound" "v < 26" "$(psnr "$picture" "$work/shifted.png")"
+for pair in "4 $bound" "8 $smoke_bound"; do
+  read -r pixels b <<<"$pair"
+  convert "$picture" -roll +$pixels+0 "$work/shifted.png"
+  check "shifted $pixels pixels: PSNR beyond $b dB" "v < $b" "$(psnr "$picture" "$work/shifted.png")"
+done
 region=$(fire_region "$picture" "$work/thin/at_13.5000.png")
 read -r x0 y0 x1 y1 <<<"$region"
 convert "$picture" \( +clone -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" -evaluate multiply 0.9 \) \
