@@ -189,9 +189,9 @@ static FireDraw fullDraw()
 static FireDraw thinnedDraw(const FireDraw &full)
 {
     const int most = VORT_FIRE_PARTICLES / 2 + VORT_FIRE_THIN_RUN;
-    FireDraw thin = {(float *)vortTempAlloc(sizeof(float) * 3 * most), (float *)vortTempAlloc(sizeof(float) * most),
-                     (float *)vortTempAlloc(sizeof(float) * most), (float *)vortTempAlloc(sizeof(float) * 3 * most),
-                     (float *)vortTempAlloc(sizeof(float) * most), (int *)vortTempAlloc(sizeof(int) * most), 0};
+    auto floats = [](int n) { return (float *)vortTempAlloc(sizeof(float) * n); };
+    FireDraw thin = {floats(3 * most), floats(most), floats(most), floats(3 * most), floats(most),
+                     (int *)vortTempAlloc(sizeof(int) * most), 0};
     for (int i = 0; i < full.count; i++) {
         if ((i / VORT_FIRE_THIN_RUN) % 2)
             continue;
