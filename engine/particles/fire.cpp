@@ -4,15 +4,19 @@
 #include "particles/fire.h"
 
 #include "app/frame_stages.h"
+#include "app/scratch.h"
 #include "particles/particles.h"
 #include "render/numeric.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 
 #include <GL/gl.h>
 #include <cstring>
 
 float showTimeStep = 0.0f;
 SpriteSheet *particleSheet = nullptr;
+bool vortFireFullDetail = false;
 
 static FireState fire;
 
@@ -162,6 +166,59 @@ void vortStepFireParticle(int i, float dt, float gravity, const float windIn[3])
     }
 }
 
+bool vortFireThinned()
+{
+    return vortFastDrawing && !vortFireFullDetail && vortPictureScale < VORT_FIRE_THIN_SCALE;
+}
+
+// What the renderer is handed: one array of each per particle drawn.
+struct FireDraw {
+    float *positions, *rotations, *sizes, *colours, *fades;
+    int *rows;
+    int count;
+};
+
+// The whole system as the step left it.
+static FireDraw fullDraw()
+{
+    return FireDraw{drawPositions, drawRotations, fire.sizes, fire.colours, fire.fades, fire.rows, VORT_FIRE_PARTICLES};
+}
+
+// Every other run of VORT_FIRE_THIN_RUN particles copied out of full, into scratch memory the
+// caller releases.
+static FireDraw thinnedDraw(const FireDraw &full)
+{
+    const int most = VORT_FIRE_PARTICLES / 2 + VORT_FIRE_THIN_RUN;
+    auto floats = [](int n) { return (float *)vortTempAlloc(sizeof(float) * n); };
+    FireDraw thin = {floats(3 * most), floats(most), floats(most), floats(3 * most), floats(most),
+                     (int *)vortTempAlloc(sizeof(int) * most), 0};
+    for (int i = 0; i < full.count; i++) {
+        if ((i / VORT_FIRE_THIN_RUN) % 2)
+            continue;
+        const int n = thin.count++;
+        memcpy(thin.positions + 3 * n, full.positions + 3 * i, sizeof(float) * 3);
+        memcpy(thin.colours + 3 * n, full.colours + 3 * i, sizeof(float) * 3);
+        thin.rotations[n] = full.rotations[i];
+        thin.sizes[n] = full.sizes[i];
+        thin.fades[n] = full.fades[i];
+        thin.rows[n] = full.rows[i];
+    }
+    return thin;
+}
+
+// The system's sprites, in full or thinned as vortFireThinned says.
+static void drawSystem(const Camera &camera, float sizeScale)
+{
+    void *mark = vortTempAlloc(0);
+    const bool thinned = vortFireThinned();
+    const FireDraw draw = thinned ? thinnedDraw(fullDraw()) : fullDraw();
+    auto entry = thinned ? vortDrawCoarseSprites : vortDrawSpriteParticles;
+    entry(particleSheet, draw.positions, nullptr, draw.rotations, draw.sizes, draw.colours, draw.count, &camera,
+          draw.fades, draw.rows, FIRE_SIZE_SCALE * sizeScale, FIRE_COLOUR_SCALE, FIRE_PARTICLE_FLAGS,
+          VORT_ALPHA | VORT_NOZWRITE);
+    vortTempFree(mark);
+}
+
 void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffsets, const float *positions,
                   const float *velocities, float windX, float windY, float windZ, float sizeScale, float timeScale,
                   float, Camera camera)
@@ -192,9 +249,7 @@ void vortDrawFire(float, float gravity, const int *kinds, const float *lifeOffse
 
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    vortDrawSpriteParticles(particleSheet, drawPositions, nullptr, drawRotations, fire.sizes, fire.colours,
-                            VORT_FIRE_PARTICLES, &camera, fire.fades, fire.rows, FIRE_SIZE_SCALE * sizeScale,
-                            FIRE_COLOUR_SCALE, FIRE_PARTICLE_FLAGS, VORT_ALPHA | VORT_NOZWRITE);
+    drawSystem(camera, sizeScale);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
 }

@@ -56,9 +56,24 @@ struct FireEmitters {
 extern float showTimeStep;
 extern SpriteSheet *particleSheet;
 
+// The fire's level of detail. Below this picture scale the picture is a magnified approximation
+// already, and the fast drawing path draws the system thinned: one run of VORT_FIRE_THIN_RUN
+// particles in every two (a run holds every variant the index rules give: rows, darker flames,
+// larger smoke), each sprite as opaque as two layers of itself and showing the cell nearest its
+// age alone (vortDrawCoarseSprites). Every particle is stepped and respawned all the same, so the
+// system, and every later frame, are what the full drawing leaves.
+constexpr float VORT_FIRE_THIN_SCALE = 0.5f;
+constexpr int VORT_FIRE_THIN_RUN = 24;
+// The full drawing at every picture scale (vort-capture --full-fire), as the reference path always
+// draws it.
+extern bool vortFireFullDetail;
+// Whether this frame's fire is drawn thinned: the one rule, by the picture scale and the path.
+bool vortFireThinned();
+
 // One frame of the system: fills it on the first call, respawns or steps every particle by
-// timeScale x showTimeStep, and draws all of them with particleSheet. unusedA and unusedB are
-// callers' words the routine ignores. Sets lighting and fog on afterwards.
+// timeScale x showTimeStep, and draws them with particleSheet, thinned when vortFireThinned says
+// so. unusedA and unusedB are callers' words the routine ignores. Sets lighting and fog on
+// afterwards.
 void vortDrawFire(float unusedA, float gravity, const int *kinds, const float *lifeOffsets, const float *positions,
                   const float *velocities, float windX, float windY, float windZ, float sizeScale, float timeScale,
                   float unusedB, Camera camera);

@@ -145,6 +145,8 @@ struct ParticleCall {
     const SpriteSheet *sheet;
     const float *fades;
     const int *variants;
+    // Each sprite shows the cell nearest its fade alone, without the cross-fade.
+    bool nearestCell;
     // On the fast path: sprites are trimmed to what their cells can show.
     const SpriteView *view;
     // On the fast path: quads that cover no pixel centre are not drawn.
@@ -369,12 +371,13 @@ static void trimCorners(float *corners, CellArea area)
             corners[3 * c + k] = q[k] + at[c][0] * (q[3 + k] - q[k]) + at[c][1] * (q[9 + k] - q[k]);
 }
 
-// Sprite quads: two neighbouring columns of the particle's row, cross-faded by the vertex alpha.
+// Sprite quads: two neighbouring columns of the particle's row, cross-faded by the vertex alpha;
+// or the nearer of the two alone.
 static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int n)
 {
     void *mark = vortTempAlloc(0);
     fillTables(&spriteTables);
-    BatchArrays arrays = allocateBatch(n, 2);
+    BatchArrays arrays = allocateBatch(n, call.nearestCell ? 1 : 2);
     const int columns = call.sheet->columns;
     const int rows = call.sheet->rows;
     const float cw = 1.0f / columns;
@@ -388,6 +391,10 @@ static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int
         float w = f - (float)whole;
         int m = remainder(whole, columns);
         int next = m + 1 == columns ? 0 : m + 1;
+        if (call.nearestCell) {
+            m = next = w < 0.5f ? m : next;
+            w = 0.0f;
+        }
         int row = remainder(call.variants[p], rows);
         CellArea area = FULL_CELL;
         if (call.view) {
@@ -401,7 +408,8 @@ static void vortBuildSpriteBatch(const ParticleCall &call, const int *order, int
             trimCorners(corners, area);
         float v = row * rh + area.b0 * rh, width = (area.a1 - area.a0) * cw, height = (area.b1 - area.b0) * rh;
         setCellCoordinates(arrays.texcoords[0] + 8 * kept, m * cw + area.a0 * cw, v, width, height);
-        setCellCoordinates(arrays.texcoords[1] + 8 * kept, next * cw + area.a0 * cw, v, width, height);
+        if (arrays.texcoords[1])
+            setCellCoordinates(arrays.texcoords[1] + 8 * kept, next * cw + area.a0 * cw, v, width, height);
         float rgba[4];
         tint(call, p, 3, rgba);
         rgba[3] = 1.0f - w;
@@ -635,10 +643,12 @@ static SpriteView spriteView(const SpriteSheet *sheet, const Camera *camera)
     return view;
 }
 
-void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const float *normals,
-                             const float *rotations, const float *sizes, const float *colours, int count,
-                             const Camera *camera, const float *fades, const int *variants, float sizeScale,
-                             float colourScale, int flags, unsigned renderFlags)
+// The road of both sprite entry points: cross-faded cells, or coarse (the nearest cell, each
+// sprite as opaque as two layers of itself).
+static void drawSprites(SpriteSheet *sheet, const float *positions, const float *normals, const float *rotations,
+                        const float *sizes, const float *colours, int count, const Camera *camera,
+                        const float *fades, const int *variants, float sizeScale, float colourScale, int flags,
+                        unsigned renderFlags, bool coarse)
 {
     if (!fades || !variants) {
         vortFatal("give me fadebuf and pnumbuf dipshit!");
@@ -652,9 +662,28 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
     bool trimmed = vortFastDrawing && sheet->texture && sheet->texture->name && sheet->columns > 0 && sheet->rows > 0;
     if (trimmed)
         view = spriteView(sheet, camera);
-    ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
-                         flags, sheet->texture, sheet, fades, variants, trimmed ? &view : nullptr, nullptr};
-    drawParticleCall(call, count, camera, renderFlags, vortBindFrameBlend, vortBuildSpriteBatch, &spriteTables);
+    ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale, flags,
+                         sheet->texture, sheet, fades, variants, coarse, trimmed ? &view : nullptr, nullptr};
+    drawParticleCall(call, count, camera, renderFlags, coarse ? vortBindDoubledAlpha : vortBindFrameBlend,
+                     vortBuildSpriteBatch, &spriteTables);
+}
+
+void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const float *normals,
+                             const float *rotations, const float *sizes, const float *colours, int count,
+                             const Camera *camera, const float *fades, const int *variants, float sizeScale,
+                             float colourScale, int flags, unsigned renderFlags)
+{
+    drawSprites(sheet, positions, normals, rotations, sizes, colours, count, camera, fades, variants, sizeScale,
+                colourScale, flags, renderFlags, false);
+}
+
+void vortDrawCoarseSprites(SpriteSheet *sheet, const float *positions, const float *normals, const float *rotations,
+                           const float *sizes, const float *colours, int count, const Camera *camera,
+                           const float *fades, const int *variants, float sizeScale, float colourScale, int flags,
+                           unsigned renderFlags)
+{
+    drawSprites(sheet, positions, normals, rotations, sizes, colours, count, camera, fades, variants, sizeScale,
+                colourScale, flags, renderFlags, true);
 }
 
 void vortDrawParticles(Texture *texture, const float *positions, const float *normals, const float *rotations,
@@ -662,6 +691,6 @@ void vortDrawParticles(Texture *texture, const float *positions, const float *no
                        float sizeScale, float colourScale, int flags, unsigned renderFlags)
 {
     ParticleCall call = {positions, normals, rotations, sizes, colours, {}, {}, sizeScale, colourScale,
-                         flags, texture, nullptr, nullptr, nullptr, nullptr, nullptr};
+                         flags, texture, nullptr, nullptr, nullptr, false, nullptr, nullptr};
     drawParticleCall(call, count, camera, renderFlags, vortBindTexture, vortBuildParticleBatch, &plainTables);
 }

@@ -50,6 +50,14 @@ void vortDrawSpriteParticles(SpriteSheet *sheet, const float *positions, const f
                              const Camera *camera, const float *fades, const int *variants, float sizeScale,
                              float colourScale, int flags, unsigned renderFlags);
 
+// The same sprites drawn coarsely, for a picture too small to show the difference: each shows the
+// cell nearest its fade alone, without the cross-fade, and is as opaque as two layers of itself
+// (vortBindDoubledAlpha), so that a caller drawing one particle of every two keeps the cover.
+void vortDrawCoarseSprites(SpriteSheet *sheet, const float *positions, const float *normals, const float *rotations,
+                           const float *sizes, const float *colours, int count, const Camera *camera,
+                           const float *fades, const int *variants, float sizeScale, float colourScale, int flags,
+                           unsigned renderFlags);
+
 // Particles that all show one whole texture, each tinted by its RGBA colour (4 floats, or null).
 void vortDrawParticles(Texture *texture, const float *positions, const float *normals, const float *rotations,
                        const float *sizes, const float *colours, int count, const Camera *camera,

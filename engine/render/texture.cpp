@@ -225,6 +225,17 @@ void vortBindFrameBlend(Texture *texture, unsigned flags)
     selectUnit(0);
 }
 
+void vortBindDoubledAlpha(Texture *texture, unsigned flags)
+{
+    vortBindTexture(texture, flags);
+    if (!texture)
+        return;
+    startCombiner();
+    setCombine(COMBINE_RGB, GL_MODULATE, GL_TEXTURE, GL_PRIMARY_COLOR, GL_PRIMARY_COLOR);
+    // 1 x a + a x (1 - a): a layer of a over another.
+    setCombine(COMBINE_ALPHA, GL_INTERPOLATE, GL_CONSTANT, GL_TEXTURE, GL_TEXTURE);
+}
+
 // The unit 1 function of a texture pair, by the first mode bit that is set.
 static void setPairFunction(unsigned mode)
 {

@@ -35,6 +35,9 @@ void vortApplyTextureFlags(unsigned flags);
 // One texture on units 0 and 1 mixed by the vertex alpha and tinted by the vertex colour on unit
 // 2; the particle renderer sends two coordinate sets per vertex.
 void vortBindFrameBlend(Texture *texture, unsigned flags);
+// The texture on unit 0 tinted by the vertex colour, with the alpha of two layers of it, 1 - (1 - a)^2,
+// and every other unit off: a sprite that stands for itself and a neighbour left out of the draw.
+void vortBindDoubledAlpha(Texture *texture, unsigned flags);
 // textureA on unit 0 times the vertex colour, textureB on unit 1 combined by the mode bits
 // (VORT_ADD, VORT_MUL, VORT_ADDSIGNED, VORT_ALPHA).
 void vortBindTexturePair(Texture *textureA, unsigned flagsA, Texture *textureB, unsigned flagsB, unsigned mode);

@@ -11,6 +11,7 @@
 #include "flashes/flash_limiter.h"
 #include "host/option_table.h"
 #include "host/startup.h"
+#include "particles/fire.h"
 #include "render/screen_quads.h"
 #include "render/view.h"
 #include "show/life_cycle.h"
@@ -38,6 +39,7 @@ void startEngine(const CaptureOptions &options)
     vortFindRunTree(options.dataFolder.c_str(), options.glslFolder.c_str());
     vortUseVirtualTime(0);
     vortChooseGentle(options.gentle);
+    vortFireFullDetail = options.fullFire;
     VortDisplayRequest display;
     display.width = options.width;
     display.height = options.height;

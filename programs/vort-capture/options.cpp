@@ -186,6 +186,8 @@ static const OptionRow<CaptureOptions> rows[] = {
      [](const char *, CaptureOptions *o, std::string *) { return o->gentle = true; }},
     {"--reference", nullptr, "draw every pass on its own, copied from the back buffer",
      [](const char *, CaptureOptions *o, std::string *) { return o->reference = true; }},
+    {"--full-fire", nullptr, "draw the fire and smoke in full below half scale too, as at larger scales",
+     [](const char *, CaptureOptions *o, std::string *) { return o->fullFire = true; }},
     {"--data", "DIR", "pictures and music in DIR take the place of the default data/ ones",
      [](const char *value, CaptureOptions *o, std::string *error) {
          o->dataFolder = value;

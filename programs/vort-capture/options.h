@@ -48,6 +48,8 @@ struct CaptureOptions {
     bool bench = false;
     // Draw through the reference path (every pass on its own, copied from the back buffer).
     bool reference = false;
+    // Draw the fire and smoke in full at every picture scale, not thinned below half scale.
+    bool fullFire = false;
     bool spectrum = false;
     std::string sheetPath;       // --sheet FILE.png: one picture of thumbnails instead of frames
     double every = 0.25;         // patterns between the sheet's thumbnails

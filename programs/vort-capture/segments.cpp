@@ -22,7 +22,7 @@ std::string planKey(const CaptureOptions &options)
     key.precision(17);
     key << "mode " << options.width << "x" << options.height << " aspect " << options.aspect << " fps "
         << options.fps << " scale " << options.scale.fixed << " antialias " << options.antiAlias << " reference "
-        << options.reference << " gentle " << (options.gentle || getenv("VORT_GENTLE")) << " from "
+        << options.reference << " full fire " << options.fullFire << " gentle " << (options.gentle || getenv("VORT_GENTLE")) << " from "
         << (options.range ? options.from : 0.0) << " to ";
     if (options.toGiven)
         key << options.to;

@@ -2,9 +2,10 @@
 # vort-capture --exact draws the frames of one continuous run of the show from pattern 0: at a
 # table of moments across the show (the opening slides, the tank, the fire, the helicopters, the
 # blast, the quote), --exact --at in two orders and a short --from/--to stretch around each moment
-# give the very bytes of that run's frames, on both drawing paths. 160x90 at 10 frames a second
-# keeps the continuous runs short; the moments include one on a frame's own time written with a
-# few decimals (17.95625, frame 1020), where a warm-up one frame too long once showed.
+# give the very bytes of that run's frames, on both drawing paths, and at scale 0.25, where the fire
+# is drawn thinned. 160x90 at 10 frames a second keeps the continuous runs short; the moments
+# include one on a frame's own time written with a few decimals (17.95625, frame 1020), where a
+# warm-up one frame too long once showed.
 set -u
 . "$(dirname "$0")/lib.sh"
 start_headless "$@"
@@ -56,6 +57,10 @@ check() {
 check fast 2.9927083333 6.0 17.95625 23.52 34.6 34.9
 # The reference path draws the same state in other passes; the first half of the show stands for it.
 check reference 6.0 17.95625 23.52
+# Below half scale the fire and the helicopters' smoke are drawn thinned: still the run's own
+# frames, so the thinning depends on nothing but the frame.
+size=(--mode 320x180 --fps $fps --scale 0.25)
+check fast 17.95625 23.52
 
 [ $fail = 0 ] && echo "ok: exact frames are the continuous run's frames on both drawing paths"
 exit $fail

@@ -1,13 +1,15 @@
 // The fire and smoke system: spawn and step on single particles, whole calls (first fill, silent
-// emitters, backward and frozen time, the draw it hands the renderer) and one emitter burning for
-// two seconds of music in front of a fixed camera. The system fills itself once per process, so
-// the first-call test comes first.
+// emitters, backward and frozen time, the draw it hands the renderer, the thinned drawing below
+// half scale) and one emitter burning for two seconds of music in front of a fixed camera. The
+// system fills itself once per process, so the first-call test comes first.
 #include "app/errors.h"
 #include "particles/fire.h"
 #include "host/startup.h"
 #include "render/caps.h"
 #include "render/numeric.h"
+#include "render/picture_scale.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "tests/engine/particles/draw_recorder.h"
 #include "tests/support/gl_context.h"
 #include "texture/image_loading.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -467,4 +470,66 @@ TEST(FirePicture, FlamesAtTheBaseSmokeAboveNothingUnderTheGround)
     // Flames make a larger share of the lit pixels near the base than above it.
     EXPECT_GT((double)flame / (flame + smokeLow), 2.0 * flameHigh / (flameHigh + smoke));
     EXPECT_EQ(below, 0);
+}
+
+// Below half scale on the fast path the system is drawn thinned, and only drawn so: from the same
+// particles and generator, frames drawn thinned and frames drawn in full leave the same particles,
+// outputs and generator behind. Thinned, every draw is coarse: one cell a sprite, one coordinate
+// set.
+TEST(FireDetail, ThinningChangesTheDrawingAloneAndOnlyBelowHalfScaleOnTheFastPath)
+{
+    openFireContext();
+    Emitters emitters(1, 0.3f);
+    emitters.kinds[5] = VORT_EMIT_BURSTS;
+    emitters.kinds[9] = VORT_EMIT_SMOKE;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    vortSetCamera(&CAMERA);
+    drawFire(emitters, 0.0f);
+    static FireState start, first;
+    start = vortFireTestState();
+    const uint32_t seed = vortRandSeed;
+    uint32_t firstSeed = 0;
+    struct {
+        const char *name;
+        float scale;
+        int fast;
+        bool fullDetail;
+        bool thinned;
+    } cases[] = {
+        {"scale 1, reference path", 1.0f, 0, false, false},
+        {"scale 1, fast path", 1.0f, 1, false, false},
+        {"scale 0.5, fast path", 0.5f, 1, false, false},
+        {"scale 0.49, fast path", 0.49f, 1, false, true},
+        {"scale 0.25, fast path", 0.25f, 1, false, true},
+        {"scale 0.25, reference path", 0.25f, 0, false, false},
+        {"scale 0.25, fast path, full detail asked", 0.25f, 1, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vortFireTestState() = start;
+        vortRandSeed = seed;
+        vortSetPictureScale(c.scale);
+        vortSetDrawingPath(c.fast);
+        vortFireFullDetail = c.fullDetail;
+        EXPECT_EQ(vortFireThinned(), c.thinned);
+        for (int frame = 0; frame < 3; frame++)
+            drawFire(emitters, 0.02f);
+        DrawRecorder recorder;
+        drawFire(emitters, 0.02f);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_FOG);
+        ASSERT_FALSE(recorder.draws().empty());
+        for (const RecordedDraw &draw : recorder.draws())
+            EXPECT_EQ(draw.texcoords[1].empty(), c.thinned);
+        if (&c == cases) {
+            first = vortFireTestState();
+            firstSeed = vortRandSeed;
+        }
+        EXPECT_EQ(memcmp(&vortFireTestState(), &first, sizeof first), 0);
+        EXPECT_EQ(vortRandSeed, firstSeed);
+    }
+    vortFireFullDetail = false;
+    vortSetPictureScale(1.0f);
+    vortSetDrawingPath(0);
 }

@@ -395,6 +395,41 @@ TEST_F(ParticleDraws, SpriteCellsCrossFadeIntoTheNextColumn)
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 }
 
+TEST_F(ParticleDraws, CoarseSpritesShowTheNearestCellAlone)
+{
+    const float positions[] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+    const float fades[] = {0.5f, 0.99f, 0.0f, 0.3f};
+    const int variants[] = {3, 9, 7, 0};
+    const float colours[] = {1.0f, 0.5f, 0.25f, 0.1f, 0.2f, 0.3f, 0.0f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f};
+    // Column 4 exactly; 92 % into column 0 after 7; column 0; 40 % into column 3 after 2.
+    const float u[] = {0.5f, 0.0f, 0.0f, 0.25f};
+    const float v[] = {0.375f, 0.125f, 0.875f, 0.0f};
+    DrawRecorder recorder;
+    vortDrawCoarseSprites(&sheet, positions, nullptr, nullptr, nullptr, colours, 4, &CAMERA, fades, variants, 1.0f,
+                          2.0f, 0x02, VORT_ALPHA | VORT_NOZWRITE);
+    ASSERT_EQ(recorder.draws().size(), 1u);
+    const RecordedDraw &draw = recorder.draws()[0];
+    EXPECT_TRUE(draw.blend);
+    EXPECT_TRUE(draw.alphaTest);
+    EXPECT_TRUE(draw.texcoords[1].empty());
+    EXPECT_EQ(draw.texture[0], vortWhiteTexture->name);
+    const float cw = 0.125f, rh = 0.125f;
+    // Equal keys: the highest index first.
+    for (int q = 0; q < 4; q++) {
+        int p = 3 - q;
+        SCOPED_TRACE(p);
+        const float want[8] = {u[p], v[p], u[p] + cw, v[p], u[p] + cw, v[p] + rh, u[p], v[p] + rh};
+        for (int k = 0; k < 8; k++)
+            EXPECT_NEAR(draw.texcoords[0][8 * q + k], want[k], 1e-5f) << "at " << k;
+        for (int vertex = 0; vertex < 4; vertex++) {
+            const float *rgba = draw.colours.data() + 16 * q + 4 * vertex;
+            for (int k = 0; k < 3; k++)
+                EXPECT_NEAR(rgba[k], 2.0f * colours[3 * p + k], 1e-5f);
+            EXPECT_EQ(rgba[3], 1.0f);
+        }
+    }
+}
+
 TEST_F(ParticleDraws, PlainParticlesShowTheWholeTextureInTheirColour)
 {
     const float positions[] = {0, 0, 0, 1, 0, 0};
@@ -510,6 +545,66 @@ TEST_F(ParticleDraws, APlainParticleLightsItsPixels)
     EXPECT_GT(inside.r, 250);
     EXPECT_LT(inside.g, 5);
     EXPECT_EQ(outside.r, 0);
+}
+
+namespace {
+
+// A sheet of two cells side by side, red and green, each of alpha a half.
+Texture halfAlphaSheet()
+{
+    unsigned char texels[8][16][4];
+    for (auto &row : texels)
+        for (int x = 0; x < 16; x++) {
+            const unsigned char rgba[4] = {(unsigned char)(x < 8 ? 255 : 0), (unsigned char)(x < 8 ? 0 : 255), 0, 128};
+            memcpy(row[x], rgba, 4);
+        }
+    Texture texture = {0, 1.0f, 1.0f, 1.0f, 16, 8, VORT_NOMIPMAP};
+    glGenTextures(1, &texture.name);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    return texture;
+}
+
+} // namespace
+
+// Through the real combiners, over black: a particle 60 % of its way from the red cell to the
+// green one. Cross-faded it is 40 % red and 60 % green at alpha a half; coarse it is the green
+// cell alone at the alpha of two layers of a half, 0.75.
+TEST_F(ParticleDraws, CoarseSpritesAreTheNearestCellAsOpaqueAsTwoLayers)
+{
+    Texture texture = halfAlphaSheet();
+    SpriteSheet cells{&texture, 2, 1};
+    vortSetRenderTarget(nullptr);
+    glViewport(0, 0, 256, 256);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float position[3] = {0, 0, 0};
+    const float white[3] = {1, 1, 1};
+    const float fade[1] = {0.3f};
+    const int row[1] = {0};
+    struct {
+        const char *name;
+        decltype(&vortDrawSpriteParticles) draw;
+        int r, g;
+    } cases[] = {
+        {"cross-faded", vortDrawSpriteParticles, 51, 77},
+        {"coarse", vortDrawCoarseSprites, 0, 191},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        c.draw(&cells, position, nullptr, nullptr, nullptr, white, 1, &CAMERA, fade, row, 0.5f, 1.0f, 0,
+               VORT_ALPHA | VORT_NOZWRITE);
+        Pixel centre = readPixel(128, 128);
+        EXPECT_NEAR(centre.r, c.r, 2);
+        EXPECT_NEAR(centre.g, c.g, 2);
+        EXPECT_EQ(centre.b, 0);
+    }
+    glDeleteTextures(1, &texture.name);
 }
 
 namespace {
