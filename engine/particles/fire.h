@@ -88,8 +88,8 @@ struct FireState {
     float sizes[VORT_FIRE_PARTICLES];
     float colours[VORT_FIRE_PARTICLES * 3];
 };
-// The system's one state record, private to particles/fire.cpp; its tests and benchmarks reach
-// it here.
+// The particles' state, private to particles/fire.cpp, where the renderer's arrays laid out from
+// it and whether the system is filled sit beside it; its tests and benchmarks reach it here.
 FireState &vortFireTestState();
 // (Re)spawns particle i at its emitter; initial is the first fill of the system. Draws from the
 // shared generator.
