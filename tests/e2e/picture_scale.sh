@@ -22,8 +22,10 @@ table="5.5 5 5
 35.5 1.5 1.6"
 moments=$(echo "$table" | awk '{ printf "%s%s", sep, $1; sep = "," }')
 
+# The fire in full at every scale: this compares resolutions, and the fire's thinning below half
+# scale has its own bound (fire_detail.sh).
 for scale in 1 0.5 0.25; do
-  "$build/vort-capture" --mode 1280x720 --at "$moments" --fps 20 --preroll 0.05 --scale $scale \
+  "$build/vort-capture" --mode 1280x720 --at "$moments" --fps 20 --preroll 0.05 --scale $scale --full-fire \
     --out "$work/s$scale" >/dev/null 2>&1 || { echo "FAIL: capture at scale $scale, status $?"; fail=1; }
 done
 
