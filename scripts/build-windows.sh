@@ -159,7 +159,8 @@ archive_tarball() {
 unpack_source() {
   local package=$1 revision=$2 downloads=$3 src=$4 tarball=$5 dsc
   dsc=$downloads/${package}_${revision#*:}.dsc
-  [ -n "$(debian_tarball "$package" "$revision" "$downloads")" ] || download_source "$package" "$revision" "$downloads"
+  # Asked once: a .dsc here means the archive already gave what it has of this revision.
+  [ -f "$dsc" ] || download_source "$package" "$revision" "$downloads"
   rm -rf "$src"
   if [ -f "$dsc" ] && [ -n "$(debian_tarball "$package" "$revision" "$downloads")" ]; then
     local said
